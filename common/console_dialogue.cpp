@@ -1,0 +1,171 @@
+#include "common/console_dialogue.h"
+
+#include "common/exit_path.h"
+#include "common/integer_answer.h"
+#include "common/key_decoder.h"
+#include "common/line_editor.h"
+#include "common/platform/signals.h"
+#include "common/platform/terminal.h"
+#include "common/platform/wait.h"
+#include "common/typed_text.h"
+
+namespace ConsoleDialogue {
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive before a lone Esc is meant.
+constexpr int kEscapeSequenceMilliseconds = 50;
+constexpr std::uint16_t kNotAWholeNumber = 106;
+
+std::uint16_t pending_error = 0;
+
+// The break key is acted on where the keyboard is read and after console output.
+void ActOnBreakIfPending() {
+  if (platform::BreakPending()) ActOnBreakNow();
+}
+
+class KeyboardLines final : public LineSource {
+ public:
+  void TypeLine(TypedLine& line) override {
+    LineEditor editor;
+    KeyDecoder decoder(!platform::ConsoleIsTerminal());
+    for (;;) {
+      std::optional<Key> key = NextKey(decoder);
+      ActOnBreakIfPending();
+      if (!key) continue;
+      LineEditor::Echo echo;
+      const bool entered = editor.Feed(*key, echo);
+      platform::ConsoleWrite(echo.view());
+      if (entered) {
+        const std::string_view typed = editor.line();
+        for (char c : typed) line.bytes[line.length++] = c;
+        line.bytes[line.length++] = '\r';
+        line.bytes[line.length++] = '\n';
+        return;
+      }
+    }
+  }
+
+ private:
+  static std::optional<Key> NextKey(KeyDecoder& decoder) {
+    const int byte = platform::ConsoleReadByte();
+    if (byte == platform::kConsoleSignal) {
+      ActOnSignals();
+      return std::nullopt;
+    }
+    if (byte == platform::kConsoleEnded) GiveUp("The console's input has ended.");
+    std::optional<Key> key = decoder.Feed(static_cast<unsigned char>(byte));
+    while (!key && decoder.InSequence()) {
+      const int more = platform::ConsoleReadByteWithin(kEscapeSequenceMilliseconds);
+      key = more < 0 ? decoder.Timeout() : decoder.Feed(static_cast<unsigned char>(more));
+      if (more < 0) break;
+    }
+    return key;
+  }
+};
+
+KeyboardLines keyboard_lines;
+TypedText typed_text(keyboard_lines);
+
+void AfterOutput() {
+  ActOnBreakIfPending();
+  if (platform::TerminationSignal() != 0) ActOnSignals();
+}
+
+}  // namespace
+
+void OpenConsole() {
+  platform::InstallSignalHandlers();
+  platform::OpenConsole();
+}
+
+void ClearScreen() {
+  platform::ConsoleWrite("\x1b[H\x1b[2J");
+  AfterOutput();
+}
+
+void WriteText(std::string_view text) {
+  platform::ConsoleWrite(text);
+  AfterOutput();
+}
+
+void EndLine() { WriteText("\r\n"); }
+
+void WriteInteger(std::int64_t value, int width) { WriteText(FormatInteger(value, width).view()); }
+
+TypedName ReadName() { return typed_text.ReadName(); }
+
+unsigned char ReadAnswerChar() { return typed_text.ReadAnswerChar(); }
+
+std::int32_t ReadInteger() {
+  const std::optional<std::int32_t> value = typed_text.ReadInteger();
+  if (!value) {
+    SetPendingError(kNotAWholeNumber);
+    return 0;
+  }
+  return *value;
+}
+
+bool IsYes(unsigned char answer) { return answer == 'Y' || answer == 'y'; }
+
+bool KeyWaiting() { return platform::BreakPending() || platform::ConsoleKeyWaiting(); }
+
+void WaitForKey() {
+  while (!KeyWaiting()) {
+    const platform::WaitResult woke = platform::WaitForInput(true, -1, -1);
+    if (woke.signal) ActOnSignals();
+  }
+}
+
+void ActOnSignals() {
+  if (const int number = platform::TerminationSignal(); number != 0) {
+    RunExitPath(ExitRequest{kExitSignalBase + number});
+  }
+  platform::HandleStopAndResize();
+}
+
+void ActOnBreakNow() {
+  platform::ClearBreak();
+  platform::ConsoleDiscardInput();
+  platform::ConsoleWrite("^C\r\n");
+  RunExitPath(ExitRequest{kExitBreak});
+}
+
+platform::TimeOfDay ReadTimeOfDay() { return platform::ReadClock(); }
+
+void SetPendingError(std::uint16_t code) {
+  if (pending_error == 0) pending_error = code;
+}
+
+std::uint16_t PendingError() { return pending_error; }
+
+void ClearPendingError() { pending_error = 0; }
+
+void CheckIoResult(std::source_location where) {
+  if (pending_error != 0) FailureExit(pending_error, PlaceOf(where));
+}
+
+void CantOpenExit(std::string_view name) {
+  platform::ConsoleWrite("Can't open ");
+  platform::ConsoleWrite(name);
+  platform::ConsoleWrite("\r\n");
+  RunExitPath(ExitRequest{kExitCouldNotWork});
+}
+
+void FailureExit(std::uint16_t number, FailurePlace place) {
+  ExitRequest request{number};
+  request.failure = true;
+  request.number = number;
+  request.place = place;
+  RunExitPath(request);
+}
+
+void EndProgram(int exit_code) { RunExitPath(ExitRequest{exit_code}); }
+
+void GiveUp(std::string_view reason) {
+  ExitRequest request{kExitCouldNotWork};
+  request.reason = reason;
+  RunExitPath(request);
+}
+
+}  // namespace ConsoleDialogue

@@ -1,0 +1,71 @@
+// The dialogue every program holds with its user, and the one way every program ends.
+//
+// Output goes to the console at once (a prompt is visible before its answer is read). Answers
+// are taken from typed lines as from a text: a read takes characters of the current line and
+// asks for a new line only when it needs more. Every end, orderly or not, goes through the exit
+// path: exit hook, console closed (a pending break acted on), terminal and signals given back,
+// failure message, exit code.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "common/failure_place.h"
+#include "common/platform/clock.h"
+#include "common/typed_name.h"
+
+namespace ConsoleDialogue {
+
+// Exit codes shared by all three programs.
+inline constexpr int kExitOrderly = 0;
+inline constexpr int kExitCouldNotWork = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitBreak = 255;
+inline constexpr int kExitSignalBase = 128;
+
+// Called once, first thing: takes the console and the signals.
+void OpenConsole();
+
+void ClearScreen();
+void WriteText(std::string_view text);
+void EndLine();
+// Right-justified in a field of the given width; a narrower field gives the text alone.
+void WriteInteger(std::int64_t value, int width);
+
+TypedName ReadName();
+unsigned char ReadAnswerChar();
+// The full 32-bit value; a text that is not a whole number leaves pending code 106 and gives 0.
+std::int32_t ReadInteger();
+bool IsYes(unsigned char answer);
+
+// True when a key waits (or the break key was pressed); the key is not taken.
+bool KeyWaiting();
+// Blocks until KeyWaiting() would be true. Acts on requests to end that arrive meanwhile.
+void WaitForKey();
+// Ends the program for a signal that asked it to end, and handles stops; called by every wait.
+void ActOnSignals();
+// The break key pressed while nothing reads the keyboard: acted on at once ("^C", exit 255).
+void ActOnBreakNow();
+
+platform::TimeOfDay ReadTimeOfDay();
+
+// The first failure since the last check is kept; later ones do not replace it.
+void SetPendingError(std::uint16_t code);
+std::uint16_t PendingError();
+void CheckIoResult(std::source_location where = std::source_location::current());
+
+[[noreturn]] void CantOpenExit(std::string_view name);
+[[noreturn]] void FailureExit(std::uint16_t number, FailurePlace place);
+[[noreturn]] void EndProgram(int exit_code);
+// The program could not do its job: the console is restored, then one line says why; exit 1.
+[[noreturn]] void GiveUp(std::string_view reason);
+
+using ExitProcedure = void (*)();
+// One slot; filling it replaces what it held.
+void SetExitHook(ExitProcedure procedure);
+// Writes out a reading file's buffered lines on every end, before the exit hook runs, so that
+// nothing shown is lost. Separate from the hook, which belongs to the receiver.
+void SetOutputSaver(ExitProcedure procedure);
+
+}  // namespace ConsoleDialogue

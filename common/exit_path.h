@@ -1,0 +1,22 @@
+// Inside the common layer: what the exit path is asked to do.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/failure_place.h"
+
+namespace ConsoleDialogue {
+
+struct ExitRequest {
+  int exit_code = 0;
+  bool failure = false;  // write the failure message with number and place
+  std::uint16_t number = 0;
+  FailurePlace place{};
+  std::string_view reason{};  // one line that says why the program could not do its job
+};
+
+[[noreturn]] void RunExitPath(const ExitRequest& request);
+void ClearPendingError();
+
+}  // namespace ConsoleDialogue

@@ -1,0 +1,54 @@
+// Files as the programs see them: handles, DOS error codes, and the character-device test.
+// Each operating system supplies these in its own folder; the codes are already DOS codes,
+// so nothing above this layer knows what the host calls its errors.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = int;
+inline constexpr FileHandle kStandardInput = 0;
+inline constexpr FileHandle kStandardOutput = 1;
+// Handles at or below this number belong to the process, not to a file the program opened.
+inline constexpr FileHandle kLastStandardHandle = 4;
+
+// DOS error codes that the host's failures are mapped onto.
+namespace dos_error {
+inline constexpr std::uint16_t kFileNotFound = 2;
+inline constexpr std::uint16_t kPathNotFound = 3;
+inline constexpr std::uint16_t kTooManyOpenFiles = 4;
+inline constexpr std::uint16_t kAccessDenied = 5;
+inline constexpr std::uint16_t kInvalidHandle = 6;
+inline constexpr std::uint16_t kDiskFull = 101;
+inline constexpr std::uint16_t kWriteProtected = 150;
+inline constexpr std::uint16_t kGeneralFailure = 162;
+}  // namespace dos_error
+
+struct OpenResult {
+  FileHandle handle = -1;
+  std::uint16_t error = 0;  // 0 on success
+};
+
+struct TransferResult {
+  std::size_t count = 0;
+  std::uint16_t error = 0;  // 0 on success
+};
+
+// Creates the file or empties an existing one, open for writing.
+OpenResult CreateFile(std::string_view name);
+// Opens for reading only. A directory is refused, as a DOS open would refuse it.
+OpenResult OpenFileForReading(std::string_view name);
+// One request; count 0 with no error is the end of the file.
+TransferResult ReadFile(FileHandle handle, std::byte* buffer, std::size_t size);
+// Hands all bytes over, retrying after interruptions; a short count means the medium is full.
+TransferResult WriteFile(FileHandle handle, const std::byte* bytes, std::size_t size);
+std::uint16_t CloseFile(FileHandle handle);
+bool IsCharacterDevice(FileHandle handle);
+
+// Host error number to DOS code, exposed for the tests of the mapping.
+std::uint16_t DosErrorFromHostError(int host_error);
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+// The console on a POSIX terminal. The settings found at start are saved once and put back on
+// every end; input is read one byte at a time so that type-ahead stays in the terminal's queue,
+// where the key test and whatever runs after the program can still see it.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "common/platform/posix/console_state_posix.h"
+#include "common/platform/signals.h"
+#include "common/platform/terminal.h"
+#include "common/platform/wait.h"
+
+namespace platform {
+
+namespace {
+
+int input_descriptor = STDIN_FILENO;
+int output_descriptor = STDOUT_FILENO;
+bool opened = false;
+bool is_terminal = false;
+bool settings_saved = false;
+termios saved_settings{};
+bool alternate_screen = false;
+bool cursor_hidden = false;
+
+std::array<char, 256> pushed_back{};
+std::size_t pushed_first = 0;
+std::size_t pushed_end = 0;
+
+constexpr char kEnterAlternate[] = "\x1b[?1049h";
+constexpr char kLeaveAlternate[] = "\x1b[?1049l";
+constexpr char kShowCursor[] = "\x1b[?25h";
+constexpr char kHideCursor[] = "\x1b[?25l";
+
+void WriteAll(int descriptor, const char* text, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(descriptor, text + done, size - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else if (put < 0 && errno == EAGAIN) {
+      pollfd wait{descriptor, POLLOUT, 0};
+      ::poll(&wait, 1, 1000);
+    } else {
+      return;  // the console has gone away: nothing can be shown any more
+    }
+  }
+}
+
+bool SetSettings(const termios& settings) {
+  for (;;) {
+    if (::tcsetattr(input_descriptor, TCSANOW, &settings) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Raw keys, except that the break key still raises its signal. Ctrl-Z and Ctrl-\ become
+// ordinary control keys, which the line input ignores.
+void EnterRawKeys() {
+  if (!settings_saved) return;
+  termios raw = saved_settings;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG | NOFLSH;
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  SetSettings(raw);
+}
+
+void PutBackSettings() {
+  if (settings_saved && !SetSettings(saved_settings)) {
+    static constexpr char kWarning[] = "warning: the terminal's settings could not be restored (try 'stty sane')\n";
+    WriteAll(STDERR_FILENO, kWarning, sizeof kWarning - 1);
+  }
+}
+
+}  // namespace
+
+namespace posix {
+
+void EmergencyRestoreConsole() {
+  if (!opened) return;
+  if (alternate_screen) WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1);
+  if (cursor_hidden) WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1);
+  if (settings_saved) ::tcsetattr(input_descriptor, TCSANOW, &saved_settings);
+}
+
+void SuspendConsole() {
+  if (!opened) return;
+  if (alternate_screen) WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1);
+  if (cursor_hidden) WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1);
+  PutBackSettings();
+}
+
+}  // namespace posix
+
+void OpenConsole() {
+  if (opened) return;
+  int descriptor;
+  do {
+    descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor >= 0) {
+    input_descriptor = output_descriptor = descriptor;
+  } else {
+    input_descriptor = STDIN_FILENO;
+    output_descriptor = STDOUT_FILENO;
+  }
+  is_terminal = ::isatty(input_descriptor) == 1;
+  if (is_terminal && ::tcgetattr(input_descriptor, &saved_settings) == 0) settings_saved = true;
+  opened = true;
+  EnterRawKeys();
+}
+
+void ConsoleWrite(std::string_view text) { WriteAll(output_descriptor, text.data(), text.size()); }
+
+namespace {
+
+int TakePushedBack() {
+  if (pushed_first == pushed_end) return -1;
+  const int byte = static_cast<unsigned char>(pushed_back[pushed_first++]);
+  if (pushed_first == pushed_end) pushed_first = pushed_end = 0;
+  return byte;
+}
+
+// One byte from the console; the wait before it has already said that input is there.
+int TakeByte() {
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t got = ::read(input_descriptor, &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0) return kConsoleEnded;
+    if (errno == EINTR) return kConsoleSignal;
+    if (errno == EAGAIN) return -3;
+    return kConsoleEnded;  // EIO: the terminal was hung up
+  }
+}
+
+}  // namespace
+
+int ConsoleReadByte() {
+  const int pushed = TakePushedBack();
+  if (pushed >= 0) return pushed;
+  for (;;) {
+    const WaitResult ready = WaitForInput(true, -1, -1);
+    if (ready.signal) return kConsoleSignal;
+    if (!ready.key) continue;
+    const int byte = TakeByte();
+    if (byte != -3) return byte;
+  }
+}
+
+int ConsoleReadByteWithin(int milliseconds) {
+  const int pushed = TakePushedBack();
+  if (pushed >= 0) return pushed;
+  const WaitResult ready = WaitForInput(true, -1, milliseconds);
+  if (!ready.key) return -1;
+  const int byte = TakeByte();
+  return byte >= 0 ? byte : -1;
+}
+
+void ConsolePushBack(std::string_view typed) {
+  for (char c : typed) {
+    if (pushed_end == pushed_back.size()) break;
+    pushed_back[pushed_end++] = c;
+  }
+}
+
+bool ConsoleKeyWaiting() {
+  if (pushed_first != pushed_end) return true;
+  pollfd probe{input_descriptor, POLLIN, 0};
+  if (::poll(&probe, 1, 0) <= 0) return false;
+  return (probe.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+void ConsoleDiscardInput() {
+  pushed_first = pushed_end = 0;
+  if (is_terminal) ::tcflush(input_descriptor, TCIFLUSH);
+}
+
+bool ConsoleIsTerminal() { return is_terminal; }
+
+ConsoleSize ConsoleGetSize() {
+  ConsoleSize size;
+  winsize window{};
+  if (::ioctl(output_descriptor, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+    size.columns = window.ws_col;
+    size.rows = window.ws_row;
+    size.pixel_width = window.ws_xpixel;
+    size.pixel_height = window.ws_ypixel;
+  }
+  return size;
+}
+
+void ConsoleUseAlternateScreen(bool on) {
+  if (on == alternate_screen) return;
+  ConsoleWrite(on ? kEnterAlternate : kLeaveAlternate);
+  alternate_screen = on;
+}
+
+void ConsoleShowCursor(bool visible) {
+  if (visible != cursor_hidden) return;
+  ConsoleWrite(visible ? kShowCursor : kHideCursor);
+  cursor_hidden = !visible;
+}
+
+void RestoreConsole() {
+  if (!opened) return;
+  ConsoleUseAlternateScreen(false);
+  ConsoleShowCursor(true);
+  PutBackSettings();
+}
+
+void ResumeConsole() {
+  if (!opened) return;
+  EnterRawKeys();
+  if (alternate_screen) ConsoleWrite(kEnterAlternate);
+  if (cursor_hidden) ConsoleWrite(kHideCursor);
+}
+
+int ConsoleInputDescriptor() { return input_descriptor; }
+
+}  // namespace platform

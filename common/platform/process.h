@@ -1,0 +1,10 @@
+// Ending the process, once everything above has been put back.
+#pragma once
+
+namespace platform {
+
+[[noreturn]] void TerminateProcess(int exit_code);
+// Writes straight to standard output, bypassing the console (for the failure message).
+void WriteStandardOutput(const char* text, unsigned long size);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "common/typed_text.h"
+
+#include "common/integer_answer.h"
+
+namespace {
+constexpr unsigned char kCarriageReturn = 0x0D;
+constexpr unsigned char kLineFeed = 0x0A;
+bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
+}  // namespace
+
+unsigned char TypedText::Next() {
+  if (LineUsedUp()) {
+    line_.length = 0;
+    source_.TypeLine(line_);
+    position_ = 0;
+  }
+  return static_cast<unsigned char>(line_.bytes[position_++]);
+}
+
+void TypedText::SkipRestOfLine() {
+  while (Next() != kCarriageReturn) {
+  }
+  if (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) == kLineFeed) ++position_;
+}
+
+TypedName TypedText::ReadName() {
+  TypedName name;
+  if (LineUsedUp()) Next(), --position_;  // have the line typed, then start at its first character
+  while (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) != kCarriageReturn &&
+         name.length < TypedName::kCapacity) {
+    name.text[name.length++] = line_.bytes[position_++];
+  }
+  name.text[name.length] = '\0';
+  SkipRestOfLine();
+  return name;
+}
+
+unsigned char TypedText::ReadAnswerChar() {
+  const unsigned char answer = Next();
+  SkipRestOfLine();
+  return answer;
+}
+
+std::optional<std::int32_t> TypedText::ReadInteger() {
+  unsigned char c = Next();
+  while (IsBlankOrControl(c)) c = Next();
+  std::array<char, kIntegerWordLength> word{};
+  std::size_t length = 0;
+  word[length++] = static_cast<char>(c);
+  while (length < word.size() && !LineUsedUp() &&
+         !IsBlankOrControl(static_cast<unsigned char>(line_.bytes[position_]))) {
+    word[length++] = line_.bytes[position_++];
+  }
+  const auto value = ParseIntegerWord(std::string_view(word.data(), length));
+  SkipRestOfLine();
+  return value;
+}

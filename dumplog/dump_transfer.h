@@ -1,0 +1,14 @@
+// Taking the whole block from the receiver before anything is decoded or shown.
+#pragma once
+
+#include <cstdint>
+
+#include "dumplog/dump_record.h"
+
+namespace dumplog {
+
+// Waits for the count (low byte first) and then for every byte it announces. A key pressed
+// meanwhile abandons the dump; the break key ends the program at once.
+std::uint16_t ReceiveDump(DumpBuffer& buffer);
+
+}  // namespace dumplog

@@ -1,0 +1,12 @@
+// One console line and one file line for every record of the block. Ends the program.
+#pragma once
+
+#include <cstdint>
+
+#include "dumplog/dump_record.h"
+
+namespace dumplog {
+
+[[noreturn]] void WriteRecords(const DumpBuffer& buffer, std::uint16_t count, bool use_fahrenheit);
+
+}  // namespace dumplog

@@ -1,0 +1,47 @@
+#include "livelog/live_dialogue.h"
+
+#include "common/console_dialogue.h"
+#include "common/reading_file.h"
+
+namespace livelog {
+
+namespace CD = ConsoleDialogue;
+
+void WriteBanner() {
+  CD::ClearScreen();
+  CD::WriteText("***** Collect N data readings from datalogger *****");
+  CD::EndLine();
+  CD::WriteText("  ***** connect datalogger to PC COM2 port *****");
+  CD::EndLine();
+  CD::EndLine();
+}
+
+void AskForReadingFile() {
+  CD::WriteText("Input Filename: ");
+  const TypedName name = CD::ReadName();
+  if (ReadingFile::CreateReadingFile(name.view()) != 0) CD::CantOpenExit(name.view());
+}
+
+std::int32_t AskForCount() {
+  CD::WriteText("How many readings? ");
+  CD::WriteText("# readings: ");
+  const std::int32_t count = CD::ReadInteger();
+  CD::CheckIoResult();
+  return count;
+}
+
+bool AskForFahrenheit() {
+  CD::WriteText("Change to degrees F? (y/n)");
+  return CD::IsYes(CD::ReadAnswerChar());
+}
+
+void WriteStartLines() {
+  CD::EndLine();
+  CD::WriteText("***** Turn power on start collecting data *****");
+  CD::EndLine();
+  CD::WriteText("***** Any key press will abort collection *****");
+  CD::EndLine();
+  CD::EndLine();
+}
+
+}  // namespace livelog

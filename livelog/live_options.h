@@ -1,0 +1,8 @@
+#pragma once
+
+namespace livelog {
+
+// --port DEVICE chooses the serial device that stands for COM2.
+void ReadCommandLine(int argc, char** argv);
+
+}  // namespace livelog

@@ -1,0 +1,48 @@
+#include "plotlog/plot_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/command_line.h"
+#include "common/console_dialogue.h"
+
+namespace plotlog {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: plotlog [--png FILE] [--display auto|sixel|kitty|window|text|none]\n"
+    "\n"
+    "Draws a reading file (one temperature per line) as a line graph of 640 x 480 pixels and\n"
+    "shows it until a key is pressed. The program asks for the file's name (an empty name reads\n"
+    "standard input), whether the time between readings is in minutes or seconds, and how long it is.\n"
+    "\n"
+    "Options:\n"
+    "  --png FILE       also save the graph as a PNG picture in FILE\n"
+    "  --display KIND   where to show the graph (default auto: the terminal's own graphics,\n"
+    "                   else a desktop window, else a picture of symbols in the terminal;\n"
+    "                   none: draw and save only, wait for no key)\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Exit status: 0 done; 1 the file cannot be opened or drawn; 2 usage error;\n"
+    "2 to 162 a runtime error (its number); 255 Ctrl-C; 128+N ended by signal N.\n";
+
+}  // namespace
+
+PlotOptions ReadCommandLine(int argc, char** argv) {
+  PlotOptions options;
+  const char* display_name = nullptr;
+  const CommandOption known[] = {
+      {"--png", "FILE", &options.png_path},
+      {"--display", "KIND", &display_name},
+  };
+  ParseCommandLine(argc, argv, {"plotlog", kHelp}, known);
+  if (display_name != nullptr && !ParseDisplayKind(display_name, options.display)) {
+    std::fprintf(stderr, "plotlog: unknown display '%s' (auto, sixel, kitty, window, text or none)\n", display_name);
+    std::exit(ConsoleDialogue::kExitUsage);
+  }
+  return options;
+}
+
+}  // namespace plotlog

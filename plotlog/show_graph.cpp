@@ -1,0 +1,49 @@
+#include "plotlog/show_graph.h"
+
+#include <memory>
+#include <string>
+
+#include "common/console_dialogue.h"
+#include "plotlog/display/graph_display.h"
+#include "plotlog/graph_layout.h"
+#include "plotlog/png_writer.h"
+
+namespace plotlog {
+
+namespace {
+
+// The picture is 150 KB: it lives for the whole run, not on the stack.
+PlanarScreen screen;
+GraphLabels labels;
+
+void SavePicture(const char* path) {
+  const PngResult saved = WriteScreenPng(screen, path);
+  if (!saved.ok()) {
+    const std::string reason = "Can't write the picture to " + std::string(path) + ": " + saved.message;
+    ConsoleDialogue::GiveUp(reason);
+  }
+}
+
+}  // namespace
+
+GraphDisplay ChooseGraphDisplay(const PlotOptions& options) {
+  std::string why_not;
+  const std::optional<DisplayKind> kind = ResolveDisplay(options.display, why_not);
+  if (!kind) ConsoleDialogue::GiveUp(why_not);
+  return GraphDisplay{*kind};
+}
+
+void ShowGraph(const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
+               const PlotOptions& options, const GraphDisplay& display) {
+  DrawGraph(GraphInputOf(table, questions), screen, labels);
+  if (options.png_path != nullptr) SavePicture(options.png_path);
+  if (display.kind != DisplayKind::kNone) {
+    const std::unique_ptr<GraphView> view = MakeGraphView(display.kind);
+    view->Show(screen, labels, name.empty() ? std::string_view("standard input") : name.view());
+    view->WaitForKey();
+    view->Close();
+  }
+  ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
+}
+
+}  // namespace plotlog

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/console_dialogue.h"
+#include "common/exit_path.h"
+#include "common/platform/files.h"
+#include "common/reading_file.h"
+
+namespace {
+
+class ReadingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConsoleDialogue::ClearPendingError();
+    char pattern[] = "/tmp/readingfileXXXXXX";
+    directory_ = ::mkdtemp(pattern);
+    path_ = directory_ + "/readings.txt";
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    ::rmdir(directory_.c_str());
+    ConsoleDialogue::ClearPendingError();
+  }
+
+  void WriteBytes(const std::string& bytes) {
+    std::ofstream out(path_, std::ios::binary);
+    out << bytes;
+  }
+
+  std::string ReadBytes() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::vector<std::string> Fields(const std::string& bytes) {
+    WriteBytes(bytes);
+    EXPECT_EQ(ReadingFile::OpenReadingFile(path_), 0);
+    std::vector<std::string> fields;
+    while (!ReadingFile::ReadingFileAtEnd()) fields.emplace_back(ReadingFile::ReadReadingField().view());
+    return fields;
+  }
+
+  std::string directory_;
+  std::string path_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ReadingFileTest, ReaderTakesSevenCharactersALineByItsRules) {
+  struct Case {
+    std::string bytes;
+    Lines fields;
+  } cases[] = {
+      {"  23.5\r\n -17.8\r\n", {"  23.5", " -17.8"}},
+      {"  23.5\r\n  24.0", {"  23.5", "  24.0"}},        // last line without a line end
+      {"  23.5\r\n\r\n", {"  23.5", ""}},               // two line ends: one more, empty, line
+      {"123456.7\r\n-12.3456\r\n", {"123456.", "-12.345"}},
+      {"1.0\r2.0\r", {"1.0", "2.0"}},                     // carriage returns alone end lines
+      {"1.0\n2.0\n3.0\n", {"1.0\n2.0"}},                  // line feeds alone end nothing
+      {"1.0\r\n\x1a" "2.0\r\n", {"1.0"}},                 // Ctrl-Z ends the file
+      {"1.0\x1a\r\n2.0", {"1.0"}},
+      {"", {}},
+      {"1.0\r\r\n2.0\r\n", {"1.0", "", "2.0"}},           // CR CR LF: an empty line between
+      {"    \r\n", {"    "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Fields(c.bytes), c.fields) << testing::PrintToString(c.bytes);
+}
+
+TEST_F(ReadingFileTest, ReaderCrossesBufferBoundaries) {
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; i < 100; ++i) {
+    const std::string line = std::to_string(i * 3) + ".5";
+    bytes += line + "xx\r\n";  // 9 to 10 bytes a line, so lines straddle the 128-byte blocks
+    expected.push_back((line + "xx").substr(0, 7));
+  }
+  EXPECT_EQ(Fields(bytes), expected);
+}
+
+TEST_F(ReadingFileTest, WriterWritesTheReadingTextFormWithCrLf) {
+  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
+  for (double v : {23.5, -17.8, 0.0, 12345.6}) ReadingFile::WriteReadingLine(v);
+  ReadingFile::CloseReadingFile();
+  EXPECT_EQ(ConsoleDialogue::PendingError(), 0);
+  EXPECT_EQ(ReadBytes(), "  23.5\r\n -17.8\r\n   0.0\r\n12345.6\r\n");
+}
+
+TEST_F(ReadingFileTest, WriterEmptiesAnExistingFileAndHoldsLessThanABlock) {
+  WriteBytes("old contents that must go\r\n");
+  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
+  for (int i = 0; i < 17; ++i) ReadingFile::WriteReadingLine(i);  // 136 bytes: one block handed over
+  EXPECT_EQ(ReadBytes().size(), 128u);
+  ReadingFile::CloseReadingFile();
+  EXPECT_EQ(ReadBytes().size(), 136u);
+}
+
+TEST_F(ReadingFileTest, WrittenFilesReadBack) {
+  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
+  std::vector<double> values;
+  for (double v = -9999.9; v < 99999.9; v += 777.7) values.push_back(v);
+  for (double v : values) ReadingFile::WriteReadingLine(v);
+  ReadingFile::CloseReadingFile();
+  const Lines fields = Fields(ReadBytes());
+  ASSERT_EQ(fields.size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const ParsedReading parsed = ParseReadingField(fields[i]);
+    EXPECT_EQ(parsed.error_position, 0);
+    EXPECT_NEAR(parsed.value, values[i], 0.05 + 1e-9);
+  }
+}
+
+TEST_F(ReadingFileTest, OpenAndCreateReportTheSystemsCode) {
+  using namespace platform::dos_error;
+  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_ + "/missing"), kFileNotFound);
+  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
+  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_), kAccessDenied);
+  EXPECT_EQ(ReadingFile::CreateReadingFile(directory_), kAccessDenied);
+  EXPECT_EQ(ReadingFile::CreateReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
+  EXPECT_EQ(ReadingFile::CreateReadingFile(""), 0);  // standard output
+}
+
+TEST_F(ReadingFileTest, FullDeviceLeavesDiskFull) {
+  ASSERT_EQ(ReadingFile::CreateReadingFile("/dev/full"), 0);
+  ReadingFile::WriteReadingLine(1.0);  // a device gets each line at once
+  EXPECT_EQ(ConsoleDialogue::PendingError(), platform::dos_error::kDiskFull);
+  ConsoleDialogue::ClearPendingError();
+  ReadingFile::CloseReadingFile();
+}
+
+TEST(DosErrors, HostErrorsMapOntoDosCodes) {
+  using namespace platform::dos_error;
+  const std::pair<int, std::uint16_t> cases[] = {
+      {ENOENT, kFileNotFound}, {ENOTDIR, kPathNotFound}, {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},
+      {EACCES, kAccessDenied}, {EPERM, kAccessDenied},   {EISDIR, kAccessDenied},     {EEXIST, kAccessDenied},
+      {EBADF, kInvalidHandle}, {EROFS, kWriteProtected}, {EIO, kGeneralFailure},      {ENOSPC, kDiskFull},
+      {EFBIG, kDiskFull},
+  };
+  for (const auto& [host, dos] : cases) EXPECT_EQ(platform::DosErrorFromHostError(host), dos) << host;
+}
+
+}  // namespace

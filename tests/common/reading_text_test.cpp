@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/reading_text.h"
+
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* text;
+};
+
+TEST(FormatReading, GivesSixColumnsOneDecimalHalvesAwayFromZero) {
+  const FormatCase cases[] = {
+      {23.5, "  23.5"},   {-17.8, " -17.8"},  {0.0, "   0.0"},   {0.25, "   0.3"},    {-0.04, "  -0.0"},
+      {9.96, "  10.0"},   {-127.5, "-127.5"}, {999.96, "1000.0"}, {12345.6, "12345.6"}, {100.0, " 100.0"},
+      {-999.9, "-999.9"}, {0.04, "   0.0"},  {-0.0, "   0.0"},  {-5.25, "  -5.3"},   {10.25, "  10.3"},
+      {23.25, "  23.3"},  {1e6 + 0.75, "1000000.8"},  {0.05, "   0.1"}, {-0.25, "  -0.3"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(FormatReading(c.value).view(), c.text) << "value " << c.value;
+  }
+}
+
+TEST(FormatReading, NeverCutsLargeValues) {
+  const std::string text(FormatReading(1.7e38).view());
+  EXPECT_EQ(text.size(), 41u);
+  EXPECT_EQ(text.substr(text.size() - 2), ".0");
+}
+
+struct ParseCase {
+  const char* field;
+  double value;
+  int error_position;
+};
+
+TEST(ParseReadingField, ReadsGoodFieldsAndPlacesFaults) {
+  const ParseCase cases[] = {
+      {"  23.5", 23.5, 0}, {"-0.5", -0.5, 0},   {"+7", 7.0, 0},    {"2.5E1", 25.0, 0},  {"12a", 0, 3},
+      {"23.5 ", 0, 5},     {"1.2.3", 0, 4},     {"abc", 0, 1},     {"", 0, 1},          {"      ", 0, 7},
+      {"123456.", 123456.0, 0}, {"-12.345", -12.345, 0}, {"5.", 5.0, 0}, {".5", 0.5, 0}, {".", 0.0, 0},
+      {"-.", 0.0, 0},      {"+", 0, 2},         {"5E", 0, 3},      {"5E+", 0, 4},       {"5Ex", 0, 3},
+      {"1E$1F", 1e31, 0},   {"1E$3F", 0, 6},  {"1e-2", 0.01, 0},   {"1E64", 0, 5},    {"\t5", 0, 1},       {"5\n", 0, 2},
+      {"1E$", 0, 4},       {"1E$G", 0, 4},      {"E5", 0, 1},      {"2E38", 0, 5},      {"1E-40", 0.0, 0},
+      {" -0", 0.0, 0},     {"1.7E38", 1.7e38, 0},
+  };
+  for (const ParseCase& c : cases) {
+    const ParsedReading parsed = ParseReadingField(c.field);
+    EXPECT_EQ(parsed.error_position, c.error_position) << "field '" << c.field << "'";
+    EXPECT_DOUBLE_EQ(parsed.value, c.value) << "field '" << c.field << "'";
+  }
+}
+
+TEST(ParseReadingField, ZeroIsNeverNegative) {
+  EXPECT_FALSE(std::signbit(ParseReadingField("-0.0").value));
+  EXPECT_FALSE(std::signbit(ParseReadingField("-1E-45").value));
+}
+
+TEST(ReadingText, EveryWrittenTextReadsBackWithinItsPrecision) {
+  for (double v = -9999.9; v <= 99999.9; v += 13.37) {
+    const ReadingText text = FormatReading(v);
+    ASSERT_LE(text.length, 7u);
+    const ParsedReading back = ParseReadingField(text.view());
+    ASSERT_EQ(back.error_position, 0) << text.view();
+    EXPECT_NEAR(back.value, v, 0.05 + 1e-9) << text.view();
+  }
+}
+
+TEST(CelsiusToFahrenheit, MultipliesDividesThenAdds) {
+  EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(0.0), 32.0);
+  EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(25.0), 77.0);
+  EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(-24.5), -12.1);
+  EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(50.5625), 123.0125);
+}
+
+}  // namespace
