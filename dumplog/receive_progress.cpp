@@ -5,6 +5,11 @@
 namespace dumplog {
 
 std::string_view ReceiveProgress::Update(std::int64_t now_ms, std::uint32_t received, std::uint32_t expected) {
+  if (!started_) {
+    started_ = true;
+    started_ms_ = now_ms;
+  }
+  if (!shown_ && now_ms - started_ms_ < kFirstShownAfterMilliseconds) return {};
   if (shown_ && now_ms - last_shown_ms_ < kIntervalMilliseconds) return {};
   shown_ = true;
   last_shown_ms_ = now_ms;

@@ -10,6 +10,8 @@ namespace dumplog {
 
 class ReceiveProgress {
  public:
+  // A block that arrives at once needs no progress; a long one is shown after this long.
+  static constexpr std::int64_t kFirstShownAfterMilliseconds = 500;
   static constexpr std::int64_t kIntervalMilliseconds = 250;
 
   // The text to show now, or an empty view when it is not yet time for another update.
@@ -19,7 +21,9 @@ class ReceiveProgress {
 
  private:
   std::array<char, 96> text_{};
+  std::int64_t started_ms_ = 0;
   std::int64_t last_shown_ms_ = 0;
+  bool started_ = false;
   bool shown_ = false;
 };
 

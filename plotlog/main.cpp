@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const plotlog::PlotOptions options = plotlog::ReadCommandLine(argc, argv);
   ConsoleDialogue::OpenConsole();
   // 0. A display asked for by name that this place cannot give is refused before any question.
-  const plotlog::GraphDisplay display = plotlog::ChooseGraphDisplay(options);
+  const plotlog::DisplayChoice display = plotlog::ChooseGraphDisplay(options);
   // 1. Banner.
   plotlog::WriteBanner();
   // 2-3. The file's name, and the file opened at once.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/console_dialogue.h"
-#include "plotlog/display/graph_display.h"
 #include "plotlog/graph_layout.h"
 #include "plotlog/png_writer.h"
 
@@ -26,19 +25,18 @@ void SavePicture(const char* path) {
 
 }  // namespace
 
-GraphDisplay ChooseGraphDisplay(const PlotOptions& options) {
-  std::string why_not;
-  const std::optional<DisplayKind> kind = ResolveDisplay(options.display, why_not);
-  if (!kind) ConsoleDialogue::GiveUp(why_not);
-  return GraphDisplay{*kind};
+DisplayChoice ChooseGraphDisplay(const PlotOptions& options) {
+  DisplayChoice choice = ChooseDisplay(options.display);
+  if (!choice.unavailable.empty()) ConsoleDialogue::GiveUp(choice.unavailable);
+  return choice;
 }
 
 void ShowGraph(const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
-               const PlotOptions& options, const GraphDisplay& display) {
+               const PlotOptions& options, const DisplayChoice& display) {
   DrawGraph(GraphInputOf(table, questions), screen, labels);
   if (options.png_path != nullptr) SavePicture(options.png_path);
   if (display.kind != DisplayKind::kNone) {
-    const std::unique_ptr<GraphView> view = MakeGraphView(display.kind);
+    const std::unique_ptr<GraphView> view = MakeGraphView(display);
     view->Show(screen, labels, name.empty() ? std::string_view("standard input") : name.view());
     view->WaitForKey();
     view->Close();

@@ -2,21 +2,17 @@
 #pragma once
 
 #include "common/typed_name.h"
+#include "plotlog/display/graph_display.h"
 #include "plotlog/plot_options.h"
 #include "plotlog/reading_table.h"
 
 namespace plotlog {
 
-// The display this run will use, settled before the dialogue.
-struct GraphDisplay {
-  DisplayKind kind = DisplayKind::kText;
-};
-
 // Resolves auto, or checks that a display asked for by name can be had here; ends the program
 // with one line when it cannot.
-GraphDisplay ChooseGraphDisplay(const PlotOptions& options);
+DisplayChoice ChooseGraphDisplay(const PlotOptions& options);
 
 [[noreturn]] void ShowGraph(const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
-                            const PlotOptions& options, const GraphDisplay& display);
+                            const PlotOptions& options, const DisplayChoice& display);
 
 }  // namespace plotlog

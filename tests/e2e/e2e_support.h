@@ -30,3 +30,29 @@ testing_support::PtySession::Options Program(const char* path, const ScratchFold
 #define E2E_WAIT(session, text) ASSERT_TRUE((session).WaitFor(text)) << "never saw: " << (text) << "\n" << (session).Output()
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The simulated datalogger as a separate process: it prints the device to give to --port, and
+// presses its button when Press() is called.
+class Logger {
+ public:
+  explicit Logger(std::initializer_list<std::string> arguments);
+  ~Logger();
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
+
+  const std::string& device() const { return device_; }
+  void Press();
+  // Pulls the cable (closes its side of the line).
+  void Unplug();
+  // Waits for the simulator to end by itself; returns its exit code, or -1 after the limit.
+  int WaitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+ private:
+  pid_t pid_ = -1;
+  int to_logger_ = -1;
+  std::string device_;
+};
+
+}  // namespace e2e

@@ -157,7 +157,7 @@ TEST_F(PlotlogTest, TheKeyThatEndsTheGraphStaysQueued) {
   const std::size_t mark = plot.Output().size();
   plot.Send("5\r");
   E2E_WAIT(plot, "\x1b[?1049h");
-  ASSERT_TRUE(plot.WaitFor("seconds", 10s, mark)) << plot.Output();
+  ASSERT_TRUE(plot.WaitFor("seconds", std::chrono::seconds(10), mark)) << plot.Output();
   plot.Send("q");
   const testing_support::ExitStatus status = plot.WaitForExit();
   EXPECT_EQ(status.code, 0);

@@ -1,0 +1,116 @@
+#include "plotlog/display/graph_display.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "common/platform/terminal.h"
+#include "plotlog/display/console_link.h"
+#include "plotlog/display/sdl_graph_window.h"
+#include "plotlog/display/terminal_graph_views.h"
+#include "plotlog/display/terminal_probe.h"
+#include "plotlog/display/window_graph_view.h"
+#include "plotlog/text_view.h"
+
+namespace plotlog {
+
+namespace {
+
+// A terminal that says it has no control sequences is not asked: the queries would show as text.
+bool TerminalCanBeAsked() {
+  platform::OpenConsole();
+  if (!platform::ConsoleIsTerminal()) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
+TerminalAnswers AskTerminal() {
+  ConsoleLink link;
+  return ProbeTerminal(link, kTerminalAnswerMilliseconds);
+}
+
+std::string Refusal(DisplayKind kind, std::string_view why) {
+  std::string line = "--display ";
+  line += DisplayKindName(kind);
+  line += ": ";
+  line += why;
+  return line;
+}
+
+DisplayChoice ChooseTerminalGraphics(DisplayKind kind) {
+  DisplayChoice choice;
+  choice.kind = kind;
+  if (!TerminalCanBeAsked()) {
+    choice.unavailable = Refusal(kind, "the console is not a terminal that can be asked about graphics");
+    return choice;
+  }
+  choice.terminal = AskTerminal();
+  const bool available = kind == DisplayKind::kSixel ? choice.terminal.sixel : choice.terminal.kitty;
+  if (!available) {
+    choice.unavailable = Refusal(kind, kind == DisplayKind::kSixel
+                                           ? "the terminal does not say that it shows sixel graphics"
+                                           : "the terminal does not answer the kitty graphics query");
+  }
+  return choice;
+}
+
+}  // namespace
+
+DisplayChoice ChooseDisplay(DisplayKind requested) {
+  DisplayChoice choice;
+  choice.kind = requested;
+  std::string reason;
+  switch (requested) {
+    case DisplayKind::kNone:
+    case DisplayKind::kText:
+      return choice;
+    case DisplayKind::kSixel:
+    case DisplayKind::kKitty:
+      return ChooseTerminalGraphics(requested);
+    case DisplayKind::kWindow:
+      if (!SdlGraphWindow::FindDriver(false, choice.window_driver, reason)) {
+        choice.unavailable = Refusal(requested, reason);
+      }
+      return choice;
+    case DisplayKind::kAuto:
+      break;
+  }
+
+  if (TerminalCanBeAsked()) {
+    choice.terminal = AskTerminal();
+    // Both pictures are exact; the PNG is much shorter than the sixel text and needs no colour
+    // registers, so a terminal that offers both gets the PNG.
+    if (choice.terminal.kitty) {
+      choice.kind = DisplayKind::kKitty;
+      return choice;
+    }
+    if (choice.terminal.sixel) {
+      choice.kind = DisplayKind::kSixel;
+      return choice;
+    }
+  }
+  if (SdlGraphWindow::FindDriver(true, choice.window_driver, reason)) {
+    choice.kind = DisplayKind::kWindow;
+    return choice;
+  }
+  choice.kind = DisplayKind::kText;
+  return choice;
+}
+
+std::unique_ptr<GraphView> MakeGraphView(const DisplayChoice& choice) {
+  switch (choice.kind) {
+    case DisplayKind::kSixel:
+      return std::make_unique<SixelGraphView>(choice.terminal);
+    case DisplayKind::kKitty:
+      return std::make_unique<KittyGraphView>();
+    case DisplayKind::kWindow:
+      return std::make_unique<WindowGraphView>(choice.window_driver);
+    case DisplayKind::kNone:
+      return nullptr;
+    case DisplayKind::kAuto:
+    case DisplayKind::kText:
+      break;
+  }
+  return std::make_unique<TextView>();
+}
+
+}  // namespace plotlog

@@ -1,0 +1,46 @@
+// The graph drawn by the terminal itself, in its alternate screen: as a sixel image or with the
+// graphics protocol that kitty introduced. The key that ends the graph is tested, not taken.
+#pragma once
+
+#include <string>
+
+#include "plotlog/display/terminal_answers.h"
+#include "plotlog/graph_view.h"
+
+namespace plotlog {
+
+class TerminalPictureView : public GraphView {
+ public:
+  void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) override;
+  void WaitForKey() override;
+  void Close() override;
+
+ protected:
+  // Appends the escape sequences that put the picture at the cursor.
+  virtual void AppendPicture(const PlanarScreen& screen, std::string& out) = 0;
+  // Anything the terminal keeps apart from the text and must be told to drop.
+  virtual void AppendErase(std::string& /*out*/) {}
+
+ private:
+  bool shown_ = false;
+};
+
+class SixelGraphView final : public TerminalPictureView {
+ public:
+  // `answers` tell the picture's room when the terminal driver does not.
+  explicit SixelGraphView(const TerminalAnswers& answers) : answers_(answers) {}
+
+ protected:
+  void AppendPicture(const PlanarScreen& screen, std::string& out) override;
+
+ private:
+  TerminalAnswers answers_;
+};
+
+class KittyGraphView final : public TerminalPictureView {
+ protected:
+  void AppendPicture(const PlanarScreen& screen, std::string& out) override;
+  void AppendErase(std::string& out) override;
+};
+
+}  // namespace plotlog

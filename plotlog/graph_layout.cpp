@@ -1,0 +1,230 @@
+#include "plotlog/graph_layout.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "plotlog/planar_drawing.h"
+
+namespace plotlog {
+namespace {
+
+using detail::Wrap16;
+
+// Fixed geometry of the picture, in pixels.
+constexpr std::int16_t kPlotLeft = 39;  // value axis
+constexpr std::int16_t kPlotRight = 639;
+constexpr std::int16_t kPlotTop = 0;
+constexpr std::int16_t kPlotBottom = 423;  // time axis, and the row of the lowest reading
+constexpr double kPlotHeight = 424.0;
+constexpr std::int16_t kPlotWidth = 600;
+constexpr std::int16_t kTimeTickBottom = 440;
+constexpr std::uint8_t kTimeLabelRow = 27;
+constexpr std::uint8_t kUnitLabelRow = 28;
+constexpr std::uint8_t kUnitLabelColumn = 35;
+constexpr std::int16_t kValueTickLeft = 10;
+// Value labels are placed by dividing the tick row by 17, not by the cell height: lower down
+// the label stands clear above its tick, near the top the tick runs through it.
+constexpr int kValueLabelRowDivisor = 17;
+
+// A rounded value stays in 32 bits when the real lies strictly inside these bounds.
+constexpr double kRoundLow = -2147483648.5;
+constexpr double kRoundHigh = 2147483647.5;
+
+bool RoundsIntoInt32(double value) { return value > kRoundLow && value < kRoundHigh; }
+
+// Value ticks stand at i = 0, 1, ... while i x scale + 24 < 424; this is the last such i.
+std::int64_t LastValueTick(double vertical_scale) {
+  auto inside = [vertical_scale](std::int64_t i) {
+    return static_cast<double>(i) * vertical_scale + 24.0 < kPlotHeight;
+  };
+  auto i = static_cast<std::int64_t>((kPlotHeight - 24.0) / vertical_scale);
+  while (i > 0 && !inside(i)) --i;
+  while (inside(i + 1)) ++i;
+  return i;
+}
+
+void PutNumber(LabelText& label_text, std::int64_t value) {
+  std::array<char, 24> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  label_text.Set({digits.data(), static_cast<std::size_t>(result.ptr - digits.data())});
+}
+
+// Pixel row of a reading above the time axis's row.
+std::int32_t HeightOf(Reading reading, Reading low_reading, double vertical_scale) {
+  return RoundToInt32((reading - low_reading) * vertical_scale);
+}
+
+void DrawFrame(PlanarScreen& screen) {
+  DrawLine(screen, kPlotLeft, kPlotTop, kPlotRight, kPlotTop, kGraphColour);
+  DrawLine(screen, kPlotLeft, kPlotBottom, kPlotRight, kPlotBottom, kGraphColour);
+  DrawLine(screen, kPlotLeft, kPlotTop, kPlotLeft, kPlotBottom, kGraphColour);
+  DrawLine(screen, kPlotRight, kPlotTop, kPlotRight, kPlotBottom, kGraphColour);
+}
+
+// Ticks may run past the last reading: they go on while their place is inside the plot width.
+void DrawTimeTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
+                   GraphLabels& labels, LabelText& label_text) {
+  for (int i = 0; i * layout.horizontal_step < kPlotWidth; ++i) {
+    if (i % layout.time_tick_spacing != 0) continue;
+    const std::int16_t x = Wrap16(i * layout.horizontal_step + kPlotLeft);
+    DrawLine(screen, x, kPlotBottom, x, kTimeTickBottom, kGraphColour);
+    // Time since the first reading, in 64 bits so that long recordings do not wrap.
+    PutNumber(label_text, static_cast<std::int64_t>(i) * input.reading_interval);
+    WriteTextCell(screen, labels, label_text, static_cast<std::uint8_t>(x / 8), kTimeLabelRow,
+                  label_text.length());
+  }
+}
+
+void DrawTimeUnit(const GraphInput& input, PlanarScreen& screen, GraphLabels& labels,
+                  LabelText& label_text) {
+  label_text.Set(input.interval_in_minutes ? "minutes" : "seconds");
+  WriteTextCell(screen, labels, label_text, kUnitLabelColumn, kUnitLabelRow, 7);
+}
+
+// One tick per degree above the lowest reading's whole number, labelled where the value is a
+// multiple of the spacing. Only those ticks draw anything, so the loop steps from one to the
+// next; the ticks and their order are those of a walk over every degree. The tick rows use the
+// rounded scale, so they are evenly spaced and may climb above the screen (clipped there); a
+// label whose text row would be negative is left out.
+void DrawValueTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
+                    GraphLabels& labels, LabelText& label_text) {
+  const std::int64_t scale_rounded = RoundToInt32(layout.vertical_scale);
+  const std::int64_t low_rounded = RoundToInt32(input.low_reading);
+  const std::int64_t spacing = layout.value_tick_spacing;
+  std::int64_t i = ((-low_rounded) % spacing + spacing) % spacing;
+  for (; static_cast<double>(i) * layout.vertical_scale + 24.0 < kPlotHeight; i += spacing) {
+    const std::int16_t y = Wrap16(static_cast<int>(424 - scale_rounded * i));
+    DrawLine(screen, kValueTickLeft, y, kPlotLeft, y, kGraphColour);
+    PutNumber(label_text, low_rounded + i);
+    const int row = y / kValueLabelRowDivisor;
+    if (row < 0) continue;
+    WriteTextCell(screen, labels, label_text, 0, static_cast<std::uint8_t>(row),
+                  label_text.length());
+  }
+}
+
+// Three strokes per pair of readings: the line, one pixel to its left, one pixel lower.
+void DrawDataLine(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen) {
+  const auto count = static_cast<std::int16_t>(input.readings.size());
+  std::int32_t h1 = HeightOf(input.readings[0], input.low_reading, layout.vertical_scale);
+  for (std::int16_t k = 1; k < count; ++k) {
+    const std::int32_t h2 = HeightOf(input.readings[k], input.low_reading, layout.vertical_scale);
+    const std::int16_t x1 = Wrap16((k - 1) * layout.horizontal_step + kPlotLeft);
+    const std::int16_t x2 = Wrap16(k * layout.horizontal_step + kPlotLeft);
+    const std::int16_t y1 = Wrap16(static_cast<int>(kPlotBottom - static_cast<std::int64_t>(h1)));
+    const std::int16_t y2 = Wrap16(static_cast<int>(kPlotBottom - static_cast<std::int64_t>(h2)));
+    DrawLine(screen, x1, y1, x2, y2, kGraphColour);
+    DrawLine(screen, Wrap16(x1 - 1), y1, Wrap16(x2 - 1), y2, kGraphColour);
+    DrawLine(screen, x1, Wrap16(y1 + 1), x2, Wrap16(y2 + 1), kGraphColour);
+    h1 = h2;
+  }
+}
+
+}  // namespace
+
+std::int32_t RoundToInt32(double value) {
+  if (!(value > kRoundLow)) {
+    return std::isnan(value) ? 0 : std::numeric_limits<std::int32_t>::min();
+  }
+  if (!(value < kRoundHigh)) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::round(value));
+}
+
+GraphInput GraphInputOf(const ReadingTable& table, const GraphQuestions& questions) {
+  std::int32_t count = table.count;
+  if (count < 0) count = 0;
+  if (count > ReadingTable::kCapacity) count = ReadingTable::kCapacity;
+  GraphInput input;
+  input.readings =
+      std::span<const Reading>(table.entries).subspan(1, static_cast<std::size_t>(count));
+  input.low_reading = table.low;
+  input.high_reading = table.high;
+  input.reading_interval = questions.reading_interval;
+  input.interval_in_minutes = questions.interval_in_minutes;
+  return input;
+}
+
+double ValueSpan(Reading low_reading, Reading high_reading) {
+  const double span = (high_reading - low_reading) + (high_reading - low_reading) * 0.2;
+  return span < 1.0 ? 1.0 : span;
+}
+
+double VerticalScale(double value_span) { return kPlotHeight / value_span; }
+
+std::int16_t HorizontalStep(std::int16_t reading_count) {
+  return static_cast<std::int16_t>(kPlotWidth / reading_count);
+}
+
+std::int16_t TimeTickSpacing(std::int16_t reading_count) {
+  int spacing = reading_count / 8;
+  if (spacing == 0) spacing = 1;
+  if (reading_count > 10) {
+    while (spacing % 5 != 0) ++spacing;
+  }
+  if (reading_count > 30) {
+    while (spacing % 10 != 0) ++spacing;
+  }
+  return static_cast<std::int16_t>(spacing);
+}
+
+std::int32_t ValueTickSpacing(double value_span) {
+  std::int32_t spacing = RoundToInt32(value_span) / 8;
+  if (spacing == 0) spacing = 1;
+  if (value_span > 10.0) {
+    while (spacing % 5 != 0) ++spacing;
+  }
+  if (value_span > 30.0) {
+    while (spacing % 10 != 0) ++spacing;
+  }
+  return spacing;
+}
+
+GraphLayout ComputeGraphLayout(const GraphInput& input) {
+  const auto count = static_cast<std::int16_t>(input.readings.size());
+  GraphLayout layout;
+  layout.value_span = ValueSpan(input.low_reading, input.high_reading);
+  layout.horizontal_step = HorizontalStep(count);
+  layout.vertical_scale = VerticalScale(layout.value_span);
+  layout.time_tick_spacing = TimeTickSpacing(count);
+  layout.value_tick_spacing = ValueTickSpacing(layout.value_span);
+  return layout;
+}
+
+bool GraphArithmeticFits(const GraphInput& input) {
+  if (input.readings.empty() ||
+      input.readings.size() > static_cast<std::size_t>(kMaxGraphReadings)) {
+    return false;
+  }
+  if (!std::isfinite(input.low_reading) || !std::isfinite(input.high_reading)) return false;
+  const double span = ValueSpan(input.low_reading, input.high_reading);
+  if (!std::isfinite(span) || !RoundsIntoInt32(span)) return false;
+  const double scale = VerticalScale(span);
+  if (!RoundsIntoInt32(input.low_reading)) return false;
+  // The largest value label: the lowest reading's whole number plus the last tick's degrees.
+  const std::int64_t top_label =
+      static_cast<std::int64_t>(RoundToInt32(input.low_reading)) + LastValueTick(scale);
+  if (top_label > std::numeric_limits<std::int32_t>::max()) return false;
+  for (const Reading reading : input.readings) {
+    if (!RoundsIntoInt32((reading - input.low_reading) * scale)) return false;
+  }
+  return true;
+}
+
+void DrawGraph(const GraphInput& input, PlanarScreen& screen, GraphLabels& labels) {
+  screen.Clear();
+  labels.Clear();
+  // The caller refuses such input while the screen still shows text; should one come here
+  // anyway, it gets a blank picture rather than a loop without end or a wrapped number.
+  if (!GraphArithmeticFits(input)) return;
+  LabelText label_text;
+  const GraphLayout layout = ComputeGraphLayout(input);
+  DrawFrame(screen);
+  DrawTimeTicks(input, layout, screen, labels, label_text);
+  DrawTimeUnit(input, screen, labels, label_text);
+  DrawValueTicks(input, layout, screen, labels, label_text);
+  DrawDataLine(input, layout, screen);
+}
+
+}  // namespace plotlog

@@ -1,0 +1,146 @@
+#include "plotlog/png_writer.h"
+
+#include <spng.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace plotlog {
+
+const PaletteColour kScreenPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+namespace {
+
+constexpr int kPackedRowBytes = PlanarScreen::kWidth / 2;
+
+// A plane's byte (eight pixels, the leftmost in bit 7) spread into the four bytes of packed
+// 4-bit pixels, each pixel's nibble holding 0 or 1; kept in memory order.
+constexpr std::array<std::uint32_t, 256> kSpreadPlaneByte = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::array<std::uint8_t, 4> pairs{};
+    for (unsigned pair = 0; pair < 4; ++pair) {
+      const unsigned left = (byte >> (7 - 2 * pair)) & 1u;
+      const unsigned right = (byte >> (6 - 2 * pair)) & 1u;
+      pairs[pair] = static_cast<std::uint8_t>((left << 4) | right);
+    }
+    table[byte] = std::bit_cast<std::uint32_t>(pairs);
+  }
+  return table;
+}();
+
+struct SpngContextFree {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using SpngContext = std::unique_ptr<spng_ctx, SpngContextFree>;
+
+PngResult SpngFailure(const char* step, int code) {
+  PngResult result;
+  result.message = std::string("PNG encoding failed (") + step + "): " + spng_strerror(code);
+  return result;
+}
+
+// The system's reason alone: the caller names the file in its own words.
+PngResult FileFailure(int error_number) {
+  PngResult result;
+  result.error_number = error_number;
+  result.message = std::strerror(error_number);
+  return result;
+}
+
+}  // namespace
+
+void PackScreenNibbles(const PlanarScreen& screen, std::vector<std::uint8_t>& packed) {
+  packed.resize(static_cast<std::size_t>(kPackedRowBytes) * PlanarScreen::kHeight);
+  std::uint8_t* out = packed.data();
+  for (int offset = 0; offset < PlanarScreen::kPlaneBytes; ++offset, out += 4) {
+    const std::uint8_t p0 = screen.plane(0)[offset];
+    const std::uint8_t p1 = screen.plane(1)[offset];
+    const std::uint8_t p2 = screen.plane(2)[offset];
+    const std::uint8_t p3 = screen.plane(3)[offset];
+    // Plane bit k of each pixel lands in bit k of its nibble; the lanes never overlap.
+    const std::uint32_t nibbles = kSpreadPlaneByte[p0] | (kSpreadPlaneByte[p1] << 1) |
+                                  (kSpreadPlaneByte[p2] << 2) | (kSpreadPlaneByte[p3] << 3);
+    std::memcpy(out, &nibbles, sizeof nibbles);
+  }
+}
+
+PngResult EncodeScreenPng(const PlanarScreen& screen, std::vector<std::uint8_t>& png) {
+  png.clear();
+  SpngContext context(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!context) return SpngFailure("context", SPNG_EMEM);
+  spng_ctx* ctx = context.get();
+
+  int code = spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  // Fixed settings keep the bytes the same from run to run. The picture is a few thin lines on
+  // black: unfiltered rows and run-length matching (zlib's Z_RLE strategy) pack it smaller and
+  // several times faster than the general-purpose defaults.
+  constexpr int kZlibRunLengthStrategy = 3;
+  if (code == 0) code = spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+  if (code == 0) code = spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, 6);
+  if (code == 0) {
+    code = spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, kZlibRunLengthStrategy);
+  }
+  if (code != 0) return SpngFailure("options", code);
+
+  spng_ihdr ihdr{};
+  ihdr.width = PlanarScreen::kWidth;
+  ihdr.height = PlanarScreen::kHeight;
+  ihdr.bit_depth = 4;
+  ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
+  code = spng_set_ihdr(ctx, &ihdr);
+  if (code != 0) return SpngFailure("header", code);
+
+  spng_plte plte{};
+  plte.n_entries = 16;
+  for (int i = 0; i < 16; ++i) {
+    plte.entries[i].red = kScreenPalette[i].red;
+    plte.entries[i].green = kScreenPalette[i].green;
+    plte.entries[i].blue = kScreenPalette[i].blue;
+  }
+  code = spng_set_plte(ctx, &plte);
+  if (code != 0) return SpngFailure("palette", code);
+
+  std::vector<std::uint8_t> packed;
+  PackScreenNibbles(screen, packed);
+  code = spng_encode_image(ctx, packed.data(), packed.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+  if (code != 0) return SpngFailure("image", code);
+
+  std::size_t length = 0;
+  int error = 0;
+  void* buffer = spng_get_png_buffer(ctx, &length, &error);
+  if (buffer == nullptr) return SpngFailure("buffer", error != 0 ? error : SPNG_EMEM);
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  png.assign(bytes, bytes + length);
+  std::free(buffer);
+  return {};
+}
+
+PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path) {
+  std::vector<std::uint8_t> png;
+  PngResult result = EncodeScreenPng(screen, png);
+  if (!result.ok()) return result;
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return FileFailure(errno);
+  errno = 0;
+  const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
+  const int write_error = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
+  errno = 0;
+  const int close_error = std::fclose(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
+  if (write_error != 0) return FileFailure(write_error);
+  if (close_error != 0) return FileFailure(close_error);
+  return {};
+}
+
+}  // namespace plotlog

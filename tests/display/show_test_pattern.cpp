@@ -1,0 +1,61 @@
+// plotlog's last step with a fixed picture instead of a reading file: chooses the display as
+// plotlog does, shows the test pattern, waits for a key and reports what it left queued. The
+// end-to-end tests run it in a terminal under a virtual display; it also serves for a look by eye.
+//
+//   show_test_pattern [--display auto|sixel|kitty|window|text|none] [--title TEXT]
+//
+// Each line it writes also goes to the file named by SHOW_TEST_PATTERN_REPORT, if set, for a
+// test that cannot read the terminal's screen.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "common/console_dialogue.h"
+#include "common/platform/terminal.h"
+#include "plotlog/display/graph_display.h"
+#include "tests/display/test_pattern.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  ConsoleDialogue::WriteText(line);
+  ConsoleDialogue::EndLine();
+  if (const char* report = std::getenv("SHOW_TEST_PATTERN_REPORT")) {
+    std::ofstream(report, std::ios::app) << line << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plotlog::DisplayKind kind = plotlog::DisplayKind::kAuto;
+  std::string title = "test pattern";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (option == "--display" && plotlog::ParseDisplayKind(argv[i + 1], kind)) continue;
+    if (option == "--title") {
+      title = argv[i + 1];
+      continue;
+    }
+    return ConsoleDialogue::kExitUsage;
+  }
+  ConsoleDialogue::OpenConsole();
+  const plotlog::DisplayChoice choice = plotlog::ChooseDisplay(kind);
+  if (!choice.unavailable.empty()) ConsoleDialogue::GiveUp(choice.unavailable);
+  Say("display " + std::string(plotlog::DisplayKindName(choice.kind)));
+
+  static const plotlog::PlanarScreen screen = display_test::PatternScreen();
+  static plotlog::GraphLabels labels;
+  if (auto view = plotlog::MakeGraphView(choice)) {
+    view->Show(screen, labels, title);
+    view->WaitForKey();
+    view->Close();
+  }
+  Say("graph closed");
+  // What the wait left queued, for the test to see.
+  Say(platform::ConsoleKeyWaiting() ? "key left: " + std::to_string(platform::ConsoleReadByte()) : "no key left");
+  // Stays until told to go, so that a screenshot can show the text after the graph.
+  ConsoleDialogue::WaitForKey();
+  ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
+}

@@ -1,0 +1,263 @@
+#include "plotlog/graph_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graph_test_support.h"
+
+namespace plotlog {
+namespace {
+
+using testing::GraphFixture;
+
+TEST(GraphLayoutTest, TimeTickSpacingByReadingCount) {
+  const std::pair<std::int16_t, std::int16_t> cases[] = {
+      {1, 1},   {7, 1},   {10, 1},   {11, 5},   {12, 5},   {30, 5},
+      {31, 10}, {50, 10}, {100, 20}, {240, 30}, {300, 40}, {600, 80}};
+  for (auto [count, spacing] : cases) EXPECT_EQ(TimeTickSpacing(count), spacing) << count;
+}
+
+TEST(GraphLayoutTest, ValueTickSpacingByValueSpan) {
+  const std::pair<double, std::int32_t> cases[] = {{1.0, 1},   {9.6, 1},    {10.2, 5},
+                                                   {20.0, 5},  {28.8, 5},   {31.0, 10},
+                                                   {72.0, 10}, {120.0, 20}, {169.6, 30}};
+  for (auto [span, spacing] : cases) EXPECT_EQ(ValueTickSpacing(span), spacing) << span;
+}
+
+TEST(GraphLayoutTest, ValueSpanIsTheRangePlusAFifthAndAtLeastOne) {
+  EXPECT_DOUBLE_EQ(ValueSpan(18.4, 26.9), 10.2);
+  EXPECT_DOUBLE_EQ(ValueSpan(0.0, 100.0), 120.0);
+  EXPECT_DOUBLE_EQ(ValueSpan(21.0, 21.0), 1.0);
+  EXPECT_DOUBLE_EQ(ValueSpan(20.0, 20.5), 1.0);
+  EXPECT_DOUBLE_EQ(ValueSpan(0.0, 5.0 / 6.0), 1.0);
+}
+
+TEST(GraphLayoutTest, RoundingGoesHalfAwayFromZero) {
+  EXPECT_EQ(RoundToInt32(2.5), 3);
+  EXPECT_EQ(RoundToInt32(-2.5), -3);
+  EXPECT_EQ(RoundToInt32(2.49), 2);
+  EXPECT_EQ(RoundToInt32(-0.4), 0);
+}
+
+TEST(DrawGraphTest, OneReading) {
+  GraphFixture g({21.0}, 5);
+  const GraphLayout layout = ComputeGraphLayout(g.input);
+  EXPECT_DOUBLE_EQ(layout.value_span, 1.0);
+  EXPECT_DOUBLE_EQ(layout.vertical_scale, 424.0);
+  EXPECT_EQ(layout.horizontal_step, 600);
+  EXPECT_EQ(layout.time_tick_spacing, 1);
+  EXPECT_EQ(layout.value_tick_spacing, 1);
+
+  g.Draw();
+  // The frame.
+  EXPECT_EQ(g.LitInRow(0, 0, 639).size(), 601u);
+  const std::vector<int> right_edge = g.LitInColumn(639, 0, 479);
+  EXPECT_EQ(right_edge.size(), 424u);
+  EXPECT_EQ(right_edge.back(), 423);
+  // One time tick at x = 39 down to row 440, one value tick on row 424 (below the time axis).
+  EXPECT_EQ(g.LitInRow(430, 0, 639), std::vector<int>{39});
+  EXPECT_TRUE(g.Lit(39, 440));
+  EXPECT_FALSE(g.Lit(39, 441));
+  EXPECT_EQ(g.LitInRow(424, 0, 60),
+            (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                              25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}));
+  // No data line: the inside of the frame stays dark.
+  EXPECT_FALSE(g.AnyLit(40, 1, 638, 422));
+
+  ASSERT_EQ(g.LabelTexts(), (std::vector<std::string_view>{"0", "seconds", "21"}));
+  EXPECT_EQ(g.Label("0")->row, 27);
+  EXPECT_EQ(g.Label("0")->column, 4);
+  EXPECT_EQ(g.Label("seconds")->row, 28);
+  EXPECT_EQ(g.Label("seconds")->column, 35);
+  EXPECT_EQ(g.Label("21")->row, 24);
+  EXPECT_EQ(g.Label("21")->column, 0);
+}
+
+TEST(DrawGraphTest, SevenReadingsHaveATimeTickPastTheLastReading) {
+  GraphFixture g({20, 21, 22, 23, 22, 21, 20}, 10, /*minutes=*/true);
+  EXPECT_EQ(ComputeGraphLayout(g.input).horizontal_step, 85);
+  g.Draw();
+  EXPECT_EQ(g.LitInRow(430, 0, 639), (std::vector<int>{39, 124, 209, 294, 379, 464, 549, 634}));
+  // The last label, 70, starts in column 79 and loses what runs past it.
+  ASSERT_TRUE(g.Label("7"));
+  EXPECT_EQ(g.Label("7")->column, 79);
+  EXPECT_TRUE(g.Label("minutes"));
+  // The last reading stands at x = 549: nothing of the data line lies right of it.
+  EXPECT_TRUE(g.Lit(549, 423));
+  EXPECT_FALSE(g.AnyLit(550, 1, 638, 422));
+  EXPECT_EQ(g.LitInRow(424, 550, 638), std::vector<int>{634});  // only the last time tick
+}
+
+TEST(DrawGraphTest, HundredReadingsAtIntervalFive) {
+  std::vector<Reading> values;
+  for (int k = 0; k < 100; ++k) values.push_back(20.0 + (k % 7) * 0.5);
+  GraphFixture g(values, 5);
+  EXPECT_EQ(ComputeGraphLayout(g.input).horizontal_step, 6);
+  g.Draw();
+  // Rows 425 to 431 hold nothing but the time ticks.
+  EXPECT_EQ(g.LitInRow(428, 0, 639), (std::vector<int>{39, 159, 279, 399, 519}));
+  const std::pair<const char*, int> labels[] = {
+      {"0", 4}, {"100", 19}, {"200", 34}, {"300", 49}, {"400", 64}};
+  for (auto [text, column] : labels) {
+    ASSERT_TRUE(g.Label(text)) << text;
+    EXPECT_EQ(g.Label(text)->row, 27) << text;
+    EXPECT_EQ(g.Label(text)->column, column) << text;
+  }
+  EXPECT_FALSE(g.Label("500"));
+}
+
+TEST(DrawGraphTest, ValueTicksAtWholeScaleSteps) {
+  struct Case {
+    std::vector<Reading> readings;
+    double scale;
+    std::int32_t spacing;
+    std::vector<int> tick_rows;                       // at x = 30, clear of the labels
+    std::vector<std::pair<const char*, int>> labels;  // text and row, all in column 0
+  };
+  const Case cases[] = {
+      {{18.4, 22.0, 26.9, 19.5}, 424.0 / 10.2, 5, {130, 340}, {{"25", 7}, {"20", 20}}},
+      {{0.0, 100.0},
+       424.0 / 120.0,
+       20,
+       {24, 104, 184, 264, 344, 424},
+       {{"0", 24}, {"20", 20}, {"40", 15}, {"60", 10}, {"80", 6}, {"100", 1}}},
+  };
+  for (const Case& c : cases) {
+    GraphFixture g(c.readings, 1);
+    const GraphLayout layout = ComputeGraphLayout(g.input);
+    EXPECT_NEAR(layout.vertical_scale, c.scale, 1e-12);
+    EXPECT_EQ(layout.value_tick_spacing, c.spacing);
+    g.Draw();
+    EXPECT_EQ(g.LitInColumn(30, 0, 479), c.tick_rows);
+    for (auto [text, row] : c.labels) {
+      ASSERT_TRUE(g.Label(text, /*column=*/0)) << text;
+      EXPECT_EQ(g.Label(text, 0)->row, row) << text;
+    }
+  }
+}
+
+TEST(DrawGraphTest, HighestReadingOfAFullRangeLiesOnRowSeventy) {
+  GraphFixture g({0.0, 100.0}, 1);
+  g.Draw();
+  // Reading 2 at x = 339: the stroke ends on row 70, its lower twin on 71, the left one at 338.
+  EXPECT_TRUE(g.Lit(339, 70));
+  EXPECT_TRUE(g.Lit(339, 71));
+  EXPECT_TRUE(g.Lit(338, 70));
+  EXPECT_FALSE(g.AnyLit(40, 1, 638, 69));
+  // The lowest reading on the time axis, its lower stroke one row below.
+  EXPECT_TRUE(g.Lit(39, 423));
+  EXPECT_TRUE(g.Lit(39, 424));
+}
+
+TEST(DrawGraphTest, EqualReadingsLieOnTheTimeAxis) {
+  GraphFixture g({21.0, 21.0, 21.0, 21.0, 21.0}, 2);
+  g.Draw();
+  EXPECT_FALSE(g.AnyLit(40, 1, 638, 422));
+  // The lower stroke of the data line runs from reading 1 (x = 39) to reading 5 (x = 519).
+  EXPECT_EQ(g.LitInRow(424, 40, 638).size(), 519u - 40u + 1u);
+  EXPECT_FALSE(g.Lit(520, 424));
+}
+
+TEST(DrawGraphTest, SmallRangeIsDrawnOnAOneDegreeSpan) {
+  GraphFixture g({20.0, 20.5}, 1);
+  g.Draw();
+  EXPECT_TRUE(g.Lit(339, 211));
+  EXPECT_FALSE(g.AnyLit(40, 1, 638, 210));
+}
+
+TEST(DrawGraphTest, TimeLabelsDoNotWrapAtSixteenBits) {
+  std::vector<Reading> values(600, 20.0);
+  values[300] = 25.0;
+  struct Case {
+    std::int32_t interval;
+    int tick;
+    const char* label;
+  };
+  const Case cases[] = {
+      {60, 560, "33600"},
+      {-60, 560, "-33600"},
+      {100000000, 480, "4800000"},  // 48000000000, cut to the first 7 characters
+  };
+  for (const Case& c : cases) {
+    GraphFixture g(values, c.interval);
+    g.Draw();
+    ASSERT_TRUE(g.Label(c.label)) << c.interval;
+    EXPECT_EQ(g.Label(c.label)->column, (c.tick + 39) / 8);
+    EXPECT_EQ(g.Label(c.label)->row, 27);
+  }
+}
+
+// A scale of about 2.6 rounds up to 3, so the ticks climb faster than the plot and the last
+// ones land above row 0. Those ticks are cut off; a label whose text row is negative is left
+// out, one on rows -16 to -1 (text row 0) is kept.
+TEST(DrawGraphTest, ValueTicksAboveTheScreenAreClipped) {
+  struct Case {
+    Reading low;
+    std::vector<std::string_view> value_labels;
+  };
+  const Case cases[] = {
+      // Multiples of 20 at i = 10, 30, ..., 150; i = 150 gives y = -26, text row -1.
+      {10.0, {"20", "40", "60", "80", "100", "120", "140"}},
+      // Multiples of 20 at i = 5, 25, ..., 145; i = 145 gives y = -11, text row 0.
+      {15.0, {"20", "40", "60", "80", "100", "120", "140", "160"}},
+  };
+  for (const Case& c : cases) {
+    GraphFixture g({c.low, c.low + 136.0}, 1);
+    const GraphLayout layout = ComputeGraphLayout(g.input);
+    ASSERT_EQ(RoundToInt32(layout.vertical_scale), 3);
+    ASSERT_EQ(layout.value_tick_spacing, 20);
+    ASSERT_TRUE(GraphArithmeticFits(g.input));
+    g.Draw();
+    std::vector<std::string_view> texts = g.LabelTexts();
+    texts.erase(texts.begin(), texts.begin() + 3);  // "0", "1" at the time ticks, "seconds"
+    EXPECT_EQ(texts, c.value_labels) << c.low;
+    if (c.low == 15.0) {
+      EXPECT_EQ(g.Label("160")->row, 0);
+    }
+  }
+}
+
+TEST(DrawGraphTest, LabelsFollowTheirTicksInDrawingOrder) {
+  GraphFixture g({0.0, 10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0, 100.0, 110.0}, 3);
+  g.Draw();
+  EXPECT_EQ(g.LabelTexts(), (std::vector<std::string_view>{"0", "15", "30", "seconds", "0", "20",
+                                                           "40", "60", "80", "100", "120"}));
+}
+
+TEST(DrawGraphTest, RedrawingGivesTheSamePicture) {
+  GraphFixture g({5.0, -3.0, 12.5}, 7);
+  g.Draw();
+  const PlanarScreen first = g.screen;
+  const std::size_t first_labels = g.labels.count;
+  g.Draw();
+  for (int p = 0; p < PlanarScreen::kPlaneCount; ++p) EXPECT_EQ(g.screen.plane(p), first.plane(p));
+  EXPECT_EQ(g.labels.count, first_labels);
+}
+
+TEST(GraphInputTest, TakesEntriesOneToCountOfTheTable) {
+  ReadingTable table;
+  table.entries[0] = 999.0;
+  table.entries[1] = 1.0;
+  table.entries[2] = 2.0;
+  table.entries[3] = 3.0;
+  table.count = 3;
+  table.low = 1.0;
+  table.high = 3.0;
+  const GraphInput input = GraphInputOf(table, GraphQuestions{true, 15});
+  ASSERT_EQ(input.readings.size(), 3u);
+  EXPECT_EQ(input.readings[0], 1.0);
+  EXPECT_EQ(input.readings[2], 3.0);
+  EXPECT_TRUE(input.interval_in_minutes);
+  EXPECT_EQ(input.reading_interval, 15);
+
+  table.count = 700;  // counted past the table's room
+  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {})));
+  table.count = 0;
+  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {})));
+}
+
+}  // namespace
+}  // namespace plotlog
