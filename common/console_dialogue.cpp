@@ -110,18 +110,18 @@ bool IsYes(unsigned char answer) { return answer == 'Y' || answer == 'y'; }
 
 bool KeyWaiting() { return platform::BreakPending() || platform::ConsoleKeyWaiting(); }
 
-void WaitForKey() {
+void WaitForKey(RedrawProcedure redraw, void* context) {
   while (!KeyWaiting()) {
     const platform::WaitResult woke = platform::WaitForInput(true, -1, -1);
-    if (woke.signal) ActOnSignals();
+    if (woke.signal && ActOnSignals() && redraw != nullptr) redraw(context);
   }
 }
 
-void ActOnSignals() {
+bool ActOnSignals() {
   if (const int number = platform::TerminationSignal(); number != 0) {
     RunExitPath(ExitRequest{kExitSignalBase + number});
   }
-  platform::HandleStopAndResize();
+  return platform::HandleStopAndResize();
 }
 
 void ActOnBreakNow() {

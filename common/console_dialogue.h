@@ -41,10 +41,15 @@ bool IsYes(unsigned char answer);
 
 // True when a key waits (or the break key was pressed); the key is not taken.
 bool KeyWaiting();
-// Blocks until KeyWaiting() would be true. Acts on requests to end that arrive meanwhile.
-void WaitForKey();
+// Something shown that has to be drawn again after the terminal changed size or came back from
+// a stop.
+using RedrawProcedure = void (*)(void* context);
+// Blocks until KeyWaiting() would be true. Acts on requests to end that arrive meanwhile, and
+// has the picture redrawn when the terminal asks for it.
+void WaitForKey(RedrawProcedure redraw = nullptr, void* context = nullptr);
 // Ends the program for a signal that asked it to end, and handles stops; called by every wait.
-void ActOnSignals();
+// True when the terminal changed size or came back from a stop.
+bool ActOnSignals();
 // The break key pressed while nothing reads the keyboard: acted on at once ("^C", exit 255).
 void ActOnBreakNow();
 

@@ -1,9 +1,7 @@
 #include "plotlog/text_view.h"
 
 #include "common/console_dialogue.h"
-#include "common/platform/signals.h"
 #include "common/platform/terminal.h"
-#include "common/platform/wait.h"
 #include "plotlog/braille_picture.h"
 
 namespace plotlog {
@@ -24,16 +22,15 @@ void TextView::Draw() {
   platform::ConsoleWrite(bytes_);
 }
 
-// The wait of ConsoleDialogue::WaitForKey, which would take the resize and resume notices
-// unseen: a resized terminal needs the picture fitted again, and one back from a stop shows an
-// empty alternate screen.
+// A resized terminal needs the picture fitted again, and one back from a stop shows an empty
+// alternate screen.
 void TextView::WaitForKey() {
-  while (!ConsoleDialogue::KeyWaiting()) {
-    const platform::WaitResult woke = platform::WaitForInput(true, -1, -1);
-    if (!woke.signal) continue;
-    if (platform::TerminationSignal() != 0) ConsoleDialogue::ActOnSignals();
-    if (platform::HandleStopAndResize() && screen_ != nullptr) Draw();
-  }
+  ConsoleDialogue::WaitForKey(
+      [](void* view) {
+        TextView& self = *static_cast<TextView*>(view);
+        if (self.screen_ != nullptr) self.Draw();
+      },
+      this);
 }
 
 void TextView::Close() {

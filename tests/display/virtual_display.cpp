@@ -179,7 +179,10 @@ bool FindPicture(const std::string& screenshot, const WindowGeometry& area, cons
   RunCapture(std::string(kConvert) + " " + ShellQuote(screenshot) + " -crop " + geometry + " +repage " +
                  ShellQuote(crop) + " 2>&1",
              status);
-  if (status != 0) return false;
+  if (status != 0) {
+    if (std::getenv("DBG_FIND")) std::fprintf(stderr, "crop failed\n");
+    return false;
+  }
   // compare prints "<differing pixels> @ <x>,<y>" for the best place it found.
   const std::string result = RunCapture(std::string(kCompare) + " -metric AE -subimage-search " + ShellQuote(crop) +
                                             " " + ShellQuote(picture) + " null: 2>&1",
@@ -187,7 +190,10 @@ bool FindPicture(const std::string& screenshot, const WindowGeometry& area, cons
   int differing = -1;
   int at_x = 0;
   int at_y = 0;
-  if (std::sscanf(result.c_str(), "%d @ %d,%d", &differing, &at_x, &at_y) != 3 || differing != 0) return false;
+  if (std::sscanf(result.c_str(), "%d @ %d,%d", &differing, &at_x, &at_y) != 3 || differing != 0) {
+    if (std::getenv("DBG_FIND")) std::fprintf(stderr, "compare said [%s] status %d\n", result.c_str(), status);
+    return false;
+  }
   x = area.x + at_x;
   y = area.y + at_y;
   return true;
@@ -200,7 +206,9 @@ bool AwaitPicture(const VirtualDisplay& display, const WindowGeometry& area, con
   do {
     int x = 0;
     int y = 0;
-    if (display.Screenshot(shot) && FindPicture(shot, area, picture, x, y, scratch_folder) == present) {
+    const bool shot_ok = display.Screenshot(shot);
+    if (!shot_ok && std::getenv("DBG_FIND")) std::fprintf(stderr, "screenshot failed\n");
+    if (shot_ok && FindPicture(shot, area, picture, x, y, scratch_folder) == present) {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
