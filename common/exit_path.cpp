@@ -1,8 +1,7 @@
 // The one way every program ends. The order matters: the reading file's lines are saved and the
 // exit hook gives the serial port back while the terminal still shows the program; then the
-// console is closed (a break not yet acted on is acted on here), the terminal and signals are
-// given back, and only then is a message written, so that it lands on a terminal in its normal
-// state.
+// console is closed (a break not yet acted on is acted on here), the terminal is given back,
+// and only then is a message written, so that it lands on a terminal in its normal state.
 #include <cstdio>
 
 #include "common/console_dialogue.h"
@@ -46,19 +45,23 @@ void SetOutputSaver(ExitProcedure procedure) { output_saver = procedure; }
     }
   }
   platform::RestoreConsole();
-  platform::RestoreSignalHandlers();
 
   if (end.failure) {
     char message[64];
     const int length = std::snprintf(message, sizeof message, "Runtime error %03u at %04X:%04X.\r\n",
                                      static_cast<unsigned>(end.number), static_cast<unsigned>(end.place.module),
                                      static_cast<unsigned>(end.place.position));
-    if (length > 0) platform::WriteStandardOutput(message, static_cast<unsigned long>(length));
+    // Standard output may be what failed; then the message goes to the console instead.
+    if (length > 0 && !platform::WriteStandardOutput(message, static_cast<unsigned long>(length))) {
+      platform::ConsoleWrite(std::string_view(message, static_cast<std::size_t>(length)));
+    }
   }
   if (!end.reason.empty()) {
     platform::ConsoleWrite(end.reason);
     platform::ConsoleWrite("\r\n");
   }
+  // Only now: a broken pipe under the message must not end the program by its signal.
+  platform::RestoreSignalHandlers();
   platform::TerminateProcess(end.exit_code);
 }
 

@@ -5,6 +5,7 @@ namespace platform {
 
 [[noreturn]] void TerminateProcess(int exit_code);
 // Writes straight to standard output, bypassing the console (for the failure message).
-void WriteStandardOutput(const char* text, unsigned long size);
+// False when standard output cannot take it (closed, a broken pipe, a full disk).
+bool WriteStandardOutput(const char* text, unsigned long size);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -35,6 +36,22 @@ PtySession::PtySession(const Options& options) {
     if (::login_tty(child_slave) != 0) ::_exit(125);
     if (!options.working_directory.empty() && ::chdir(options.working_directory.c_str()) != 0) ::_exit(125);
     for (const std::string& entry : options.environment) ::putenv(const_cast<char*>(entry.c_str()));
+    if (options.standard_output == Options::Output::kClosed) ::close(STDOUT_FILENO);
+    if (options.standard_output == Options::Output::kBrokenPipe) {
+      int pipe_ends[2];
+      if (::pipe(pipe_ends) != 0) ::_exit(125);
+      ::dup2(pipe_ends[1], STDOUT_FILENO);
+      ::close(pipe_ends[0]);
+      ::close(pipe_ends[1]);
+    }
+    if (options.file_size_limit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead, as on a full disk
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.as_unprivileged_user && ::geteuid() == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+    }
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
     ::execv(argv[0], argv.data());
@@ -90,12 +107,15 @@ ExitStatus PtySession::WaitForExit(std::chrono::milliseconds limit) {
   for (;;) {
     Drain(std::chrono::milliseconds(20));
     int raw = 0;
-    const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
+    rusage usage{};
+    const pid_t done = ::wait4(pid_, &raw, WNOHANG, &usage);
     if (done == pid_) {
       reaped_ = true;
       Drain(std::chrono::milliseconds(0));
       if (WIFEXITED(raw)) status_ = {true, WEXITSTATUS(raw), false};
       else status_ = {false, WTERMSIG(raw), false};
+      status_.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
       return status_;
     }
     if (std::chrono::steady_clock::now() > deadline) return {false, -1, true};
@@ -103,6 +123,13 @@ ExitStatus PtySession::WaitForExit(std::chrono::milliseconds limit) {
 }
 
 void PtySession::Signal(int number) { ::kill(pid_, number); }
+
+void PtySession::Resize(unsigned short columns, unsigned short rows) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = rows;
+  ::ioctl(master_, TIOCSWINSZ, &size);  // the program gets its SIGWINCH from the terminal
+}
 
 std::string PtySession::RawOutput() {
   Drain(std::chrono::milliseconds(0));

@@ -20,6 +20,7 @@ struct ExitStatus {
   bool exited = false;  // false: ended by a signal, or still running at the time-out
   int code = -1;        // the exit code, or the signal number when !exited
   bool timed_out = false;
+  double cpu_seconds = 0;  // user and system time the program used
 };
 
 class PtySession {
@@ -30,6 +31,11 @@ class PtySession {
     std::string working_directory;
     unsigned short columns = 80;
     unsigned short rows = 25;
+    // Where standard output goes; the terminal stays the program's console either way.
+    enum class Output { kTerminal, kClosed, kBrokenPipe };
+    Output standard_output = Output::kTerminal;
+    bool as_unprivileged_user = false;  // drop root, so that permission bits count
+    long file_size_limit = 0;           // bytes; writes beyond it fail as on a full disk
   };
 
   explicit PtySession(const Options& options);
@@ -42,6 +48,7 @@ class PtySession {
   bool WaitFor(std::string_view text, std::chrono::milliseconds limit = 10s, std::size_t from = 0);
   ExitStatus WaitForExit(std::chrono::milliseconds limit = 10s);
   void Signal(int number);
+  void Resize(unsigned short columns, unsigned short rows);
 
   // Everything the program wrote so far, with the terminal's own CR before LF folded away.
   std::string Output();

@@ -13,14 +13,15 @@ void TerminateProcess(int exit_code) {
   std::exit(exit_code);
 }
 
-void WriteStandardOutput(const char* text, unsigned long size) {
+bool WriteStandardOutput(const char* text, unsigned long size) {
   unsigned long done = 0;
   while (done < size) {
     const ssize_t put = ::write(STDOUT_FILENO, text + done, size - done);
     if (put > 0) done += static_cast<unsigned long>(put);
     else if (put < 0 && errno == EINTR) continue;
-    else return;  // nowhere to say it: the exit code still tells
+    else return false;
   }
+  return true;
 }
 
 }  // namespace platform

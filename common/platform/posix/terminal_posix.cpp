@@ -111,6 +111,13 @@ void OpenConsole() {
   do {
     descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
+  if (descriptor >= 0 && descriptor <= STDERR_FILENO) {
+    // A standard descriptor was closed: keep it closed, so that writes meant for it fail there
+    // instead of landing on the terminal.
+    const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(descriptor);
+    descriptor = moved;
+  }
   if (descriptor >= 0) {
     input_descriptor = output_descriptor = descriptor;
   } else {
