@@ -1,5 +1,7 @@
 #include "dumplog/dump_transfer.h"
 
+#include <string>
+
 #include "common/console_dialogue.h"
 #include "common/platform/clock.h"
 #include "common/platform/terminal.h"
@@ -40,6 +42,10 @@ std::uint16_t ReceiveDump(DumpBuffer& buffer) {
   const std::uint8_t low = NextByte();
   const std::uint8_t high = NextByte();
   const std::uint16_t count = static_cast<std::uint16_t>(high << 8 | low);
+  if (count > 0) {
+    ComReceiver::SetDisconnectNote(": the dump of " + std::to_string(count) +
+                                   " bytes was cut short, and nothing of it was written");
+  }
   for (std::uint32_t position = 0; position < count; ++position) {
     if (!ComReceiver::ComDataReady()) ShowProgress(position, count);
     buffer[position] = NextByte();

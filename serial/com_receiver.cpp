@@ -13,6 +13,7 @@ std::uint16_t ComDivisor = 24;
 namespace {
 
 std::string port_path{kDefaultPortPath};
+std::string disconnect_note;
 
 // Never destroyed: the port is given back through the exit hook alone, before the console is
 // restored and the last line written, and not a second time by whatever runs after exit.
@@ -22,7 +23,7 @@ platform::SerialPort& Port() {
 }
 
 [[noreturn]] void Disconnected() {
-  ConsoleDialogue::GiveUp("Serial port " + port_path + " was disconnected");
+  ConsoleDialogue::GiveUp("Serial port " + port_path + " was disconnected" + disconnect_note);
 }
 
 // The device said it has something (or hung up). A hang-up that leaves nothing to read ends the
@@ -39,6 +40,8 @@ unsigned LineSpeed(std::uint16_t divisor) { return divisor == 0 ? 0 : kUartBaseB
 void SetPortPath(std::string_view path) { port_path = path; }
 
 const std::string& PortPath() { return port_path; }
+
+void SetDisconnectNote(std::string_view note) { disconnect_note = note; }
 
 void ComOpen() {
   ResetRing();

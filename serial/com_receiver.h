@@ -31,6 +31,8 @@ unsigned LineSpeed(std::uint16_t divisor);
 // Chooses the device; call before ComOpen.
 void SetPortPath(std::string_view path);
 const std::string& PortPath();
+// Added to the line that reports a pulled cable, to say what was lost with it.
+void SetDisconnectNote(std::string_view note);
 
 // Empties the ring, opens the port, sets the exit hook to ComClose, and sets the line to
 // LineSpeed(ComDivisor), 8 data bits, no parity, 1 stop bit, DTR and RTS on. A port that cannot

@@ -141,7 +141,8 @@ TEST_F(DumplogTest, ABlockCutShortByAPulledCableWritesNothing) {
   Answer(dump, "out.txt", "n");
   const ExitStatus status = dump.WaitForExit();
   EXPECT_EQ(status.code, 1);
-  EXPECT_NE(dump.Output().find("disconnected"), std::string::npos) << dump.Output();
+  EXPECT_THAT(dump.Output(), ::testing::HasSubstr("was disconnected: the dump of 400 bytes was cut short, "
+                                                  "and nothing of it was written\r\n"));
   EXPECT_EQ(folder.Read("out.txt"), "");
 }
 

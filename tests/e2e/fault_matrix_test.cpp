@@ -179,7 +179,7 @@ TEST_F(FaultMatrix, APulledCableInEveryPhaseEndsWithoutSpinning) {
     // Long enough that a wait which spins would show in the CPU time.
     ::poll(nullptr, 0, 700);
     logger.Unplug();
-    E2E_WAIT(session, "was disconnected\r\n");
+    E2E_WAIT(session, "was disconnected");
     const ExitStatus status = session.WaitForExit();
     EXPECT_EQ(status.code, 1);
     EXPECT_LT(status.cpu_seconds, 0.3);
