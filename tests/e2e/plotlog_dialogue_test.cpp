@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 
 #include <string>
@@ -217,6 +218,47 @@ TEST_F(PlotlogTest, CommandLineUsage) {
     EXPECT_EQ(status.code, c.code);
     EXPECT_NE(plot.Output().find(c.text), std::string::npos) << plot.Output();
   }
+}
+
+}  // namespace
+
+namespace {
+
+bool SettingsBecome(const PtySession& session, const termios& wanted, bool equal) {
+  for (int i = 0; i < 200; ++i) {
+    if (SameTerminalSettings(session.Settings(), wanted) == equal) return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
+TEST_F(PlotlogTest, AStopFromOutsideGivesTheTerminalBackUntilContinued) {
+  folder.Write("data.txt", "  21.5\r\n");
+  PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
+  const termios before = plot.Settings();
+  E2E_WAIT(plot, "Input Filename: ");
+  ASSERT_FALSE(SameTerminalSettings(before, plot.Settings()));  // raw keys while it runs
+  plot.Signal(SIGTSTP);
+  EXPECT_TRUE(SettingsBecome(plot, before, true)) << "not restored while stopped";
+  plot.Signal(SIGCONT);
+  EXPECT_TRUE(SettingsBecome(plot, before, false)) << "raw keys not taken back";
+  plot.Send("data.txt\r");
+  E2E_WAIT(plot, "y/n?");
+  plot.Send("n\r");
+  E2E_WAIT(plot, "points: ");
+  plot.Send("5\r");
+  EXPECT_EQ(plot.WaitForExit().code, 0);
+}
+
+TEST_F(PlotlogTest, ACrashStillGivesTheTerminalBack) {
+  PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
+  const termios before = plot.Settings();
+  E2E_WAIT(plot, "Input Filename: ");
+  plot.Signal(SIGSEGV);
+  const testing_support::ExitStatus status = plot.WaitForExit();
+  EXPECT_FALSE(status.exited);
+  EXPECT_EQ(status.code, SIGSEGV);
+  EXPECT_TRUE(SameTerminalSettings(before, plot.Settings()));
 }
 
 }  // namespace
