@@ -19,7 +19,7 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --port DEVICE    the serial device the logger is connected to (default /dev/ttyS1, COM2);\n"
     "                   for a USB adapter e.g. /dev/ttyUSB0 or /dev/serial/by-id/...\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
     "Exit status: 0 done (also for an empty memory, \"No Data\"); 1 the file or the serial port\n"

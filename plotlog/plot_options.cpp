@@ -22,11 +22,13 @@ constexpr std::string_view kHelp =
     "  --display KIND   where to show the graph (default auto: the terminal's own graphics,\n"
     "                   else a desktop window, else a picture of symbols in the terminal;\n"
     "                   none: draw and save only, wait for no key)\n"
-    "  --help           show this text\n"
+    "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
-    "Exit status: 0 done; 1 the file cannot be opened or drawn; 2 usage error;\n"
-    "2 to 162 a runtime error (its number); 255 Ctrl-C; 128+N ended by signal N.\n";
+    "Exit status: 0 done; 1 the file cannot be opened or drawn, the picture cannot be saved, or\n"
+    "the display asked for is not available here; 2 usage error; 255 Ctrl-C; 128+N ended by\n"
+    "signal N; any other code is the number of a 'Runtime error' message (106: the time between\n"
+    "readings is not a whole number).\n";
 
 }  // namespace
 

@@ -15,12 +15,16 @@ namespace plotlog {
 
 namespace {
 
-// A terminal that says it has no control sequences is not asked: the queries would show as text.
-bool TerminalCanBeAsked() {
+// Why the terminal cannot be asked about graphics; empty when it can. A terminal known to have
+// no graphics is not asked either: the Linux console shows the graphics query as text.
+std::string_view WhyNotAskable() {
   platform::OpenConsole();
-  if (!platform::ConsoleIsTerminal()) return false;
+  if (!platform::ConsoleIsTerminal()) return "the console is not a terminal";
   const char* term = std::getenv("TERM");
-  return term == nullptr || std::string_view(term) != "dumb";
+  const std::string_view name = term == nullptr ? "" : term;
+  if (name == "dumb") return "the terminal (TERM=dumb) has no control sequences";
+  if (name == "linux") return "the Linux console has no graphics of its own";
+  return {};
 }
 
 TerminalAnswers AskTerminal() {
@@ -39,8 +43,8 @@ std::string Refusal(DisplayKind kind, std::string_view why) {
 DisplayChoice ChooseTerminalGraphics(DisplayKind kind) {
   DisplayChoice choice;
   choice.kind = kind;
-  if (!TerminalCanBeAsked()) {
-    choice.unavailable = Refusal(kind, "the console is not a terminal that can be asked about graphics");
+  if (const std::string_view why = WhyNotAskable(); !why.empty()) {
+    choice.unavailable = Refusal(kind, why);
     return choice;
   }
   choice.terminal = AskTerminal();
@@ -75,7 +79,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
       break;
   }
 
-  if (TerminalCanBeAsked()) {
+  if (WhyNotAskable().empty()) {
     choice.terminal = AskTerminal();
     // Both pictures are exact; the PNG is much shorter than the sixel text and needs no colour
     // registers, so a terminal that offers both gets the PNG.

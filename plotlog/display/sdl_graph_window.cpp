@@ -1,15 +1,17 @@
 #include "plotlog/display/sdl_graph_window.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 #include "plotlog/display/sdl_event_descriptor.h"
+#include "plotlog/display/sdl_library.h"
 #include "plotlog/display/window_layout.h"
 
 namespace plotlog {
 
 namespace {
+
+// Set once the library has been loaded; every use below comes after that.
+const SdlLibrary* sdl = nullptr;
 
 // Room kept free on the desktop for the window's frame and title bar.
 constexpr int kFrameAllowance = 64;
@@ -22,9 +24,9 @@ bool Present(const char* variable) {
 // Settings that must be in place before SDL starts: the program keeps its own signal handling
 // (SDL would turn the break key into a quit event), and the screen saver is left alone.
 void PrepareSdl(const char* drivers) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl->SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
 }
 
 bool IsModifierKey(SDL_Keycode key) {
@@ -61,15 +63,18 @@ bool SdlGraphWindow::FindDriver(bool desktop_only, std::string& driver, std::str
     return false;
   }
   drivers.pop_back();
+  sdl = LoadSdlLibrary(reason);
+  if (sdl == nullptr) return false;
   PrepareSdl(drivers.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = "no display to open a window on (";
-    reason += SDL_GetError();
+    if (!Present("DISPLAY") && !Present("WAYLAND_DISPLAY")) reason += "DISPLAY and WAYLAND_DISPLAY are not set; ";
+    reason += sdl->GetError();
     reason += ')';
     return false;
   }
-  driver = SDL_GetCurrentVideoDriver();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  driver = sdl->GetCurrentVideoDriver();
+  sdl->QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 
@@ -79,27 +84,29 @@ bool SdlGraphWindow::Open(const std::string& driver, const PlanarScreen& screen,
                           std::string& reason) {
   Close();
   screen_ = screen;
+  sdl = LoadSdlLibrary(reason);
+  if (sdl == nullptr) return false;
   PrepareSdl(driver.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+  if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = sdl->GetError();
     return false;
   }
   video_ = true;
 
   int scale = 1;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = WholeScaleFor(usable.w, usable.h - kFrameAllowance);
+  if (sdl->GetDisplayUsableBounds(0, &usable) == 0) scale = WholeScaleFor(usable.w, usable.h - kFrameAllowance);
   const std::string name(title.empty() ? std::string_view("plotlog") : title);
-  window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = sdl->CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              PlanarScreen::kWidth * scale, PlanarScreen::kHeight * scale,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
-    reason = SDL_GetError();
+    reason = sdl->GetError();
     Close();
     return false;
   }
   // Keys are keys here, not text for an input method.
-  SDL_StopTextInput();
+  sdl->StopTextInput();
   event_descriptor_ = SdlEventDescriptor(window_);
   Paint();
   return true;
@@ -111,7 +118,7 @@ SdlGraphWindow::Event SdlGraphWindow::HandleEvents() {
     Event event = Event::kNone;
     bool repaint = false;
     SDL_Event received;
-    while (SDL_PollEvent(&received) == 1) {
+    while (sdl->PollEvent(&received) == 1) {
       switch (received.type) {
         case SDL_QUIT:
           event = Event::kClosed;
@@ -146,29 +153,29 @@ SdlGraphWindow::Event SdlGraphWindow::HandleEvents() {
 }
 
 void SdlGraphWindow::Paint() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl->GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-  const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
-  SDL_FillRect(surface, nullptr, black);
+  const Uint32 black = sdl->MapRGB(surface->format, 0, 0, 0);
+  const Uint32 white = sdl->MapRGB(surface->format, 255, 255, 255);
+  sdl->FillRect(surface, nullptr, black);
   const WindowPlacement place = PlaceInWindow(surface->w, surface->h);
   for (int y = 0; y < PlanarScreen::kHeight; ++y) {
     ForEachLitRun(screen_, y, [&](int x, int length) {
       SDL_Rect run{place.x + x * place.scale, place.y + y * place.scale, length * place.scale, place.scale};
-      SDL_FillRect(surface, &run, white);
+      sdl->FillRect(surface, &run, white);
     });
   }
-  SDL_UpdateWindowSurface(window_);
+  sdl->UpdateWindowSurface(window_);
 }
 
 void SdlGraphWindow::Close() {
   if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
+    sdl->DestroyWindow(window_);
     window_ = nullptr;
   }
   event_descriptor_ = -1;
   if (video_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
     video_ = false;
   }
 }

@@ -36,9 +36,9 @@ void AppendRun(char sixel, int count, std::string& out) {
   }
 }
 
-// One colour's pass over one band: the characters for `columns`, with trailing empty columns
-// left out (they paint nothing). Returns false, writing nothing, when the colour has no pixel
-// in the band.
+// One colour's pass over one band, a mask of six rows per column, with the trailing empty
+// columns left out (they paint nothing). Returns false, writing nothing, when the colour has no
+// pixel in the band.
 bool AppendColourPass(const std::vector<std::uint8_t>& masks, std::string& out) {
   std::size_t used = masks.size();
   while (used > 0 && masks[used - 1] == 0) --used;
@@ -70,8 +70,8 @@ void AppendSixelImage(const PlanarScreen& screen, int scale, std::string& out) {
   const int width = CeilDiv(PlanarScreen::kWidth, scale);
   const int height = CeilDiv(PlanarScreen::kHeight, scale);
 
-  // Introducer with pixel aspect 1:1, then raster attributes (1:1, width, height) and the two
-  // colour registers in RGB percentages.
+  // The introducer's aspect parameter is left at its default: the raster attributes that follow
+  // set square pixels (1:1) and the size. Then the two colour registers, in RGB percentages.
   out += "\x1bP0;1;0q\"1;1;";
   out += std::to_string(width);
   out += ';';

@@ -16,13 +16,27 @@ void TerminalPictureView::Show(const PlanarScreen& screen, const GraphLabels& /*
   platform::ConsoleUseAlternateScreen(true);
   platform::ConsoleShowCursor(false);
   shown_ = true;
-  std::string out = "\x1b[H\x1b[2J";
-  AppendPicture(screen, out);
+  screen_ = &screen;
+  Draw();
+}
+
+void TerminalPictureView::Draw() {
+  std::string out;
+  AppendErase(out);
+  out += "\x1b[H\x1b[2J";
+  AppendPicture(*screen_, out);
   out += "\x1b[H";
   platform::ConsoleWrite(out);
 }
 
-void TerminalPictureView::WaitForKey() { ConsoleDialogue::WaitForKey(); }
+void TerminalPictureView::WaitForKey() {
+  ConsoleDialogue::WaitForKey(
+      [](void* view) {
+        auto& self = *static_cast<TerminalPictureView*>(view);
+        if (self.shown_) self.Draw();
+      },
+      this);
+}
 
 void TerminalPictureView::Close() {
   if (!shown_) return;

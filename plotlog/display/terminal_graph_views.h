@@ -1,5 +1,6 @@
 // The graph drawn by the terminal itself, in its alternate screen: as a sixel image or with the
-// graphics protocol that kitty introduced. The key that ends the graph is tested, not taken.
+// graphics protocol that kitty introduced. The key that ends the graph is tested, not taken. A
+// terminal that changed size or came back from a stop gets the picture again, fitted anew.
 #pragma once
 
 #include <string>
@@ -22,7 +23,10 @@ class TerminalPictureView : public GraphView {
   virtual void AppendErase(std::string& /*out*/) {}
 
  private:
+  void Draw();
+
   bool shown_ = false;
+  const PlanarScreen* screen_ = nullptr;  // the program's screen, kept until the end
 };
 
 class SixelGraphView final : public TerminalPictureView {

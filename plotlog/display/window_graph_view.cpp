@@ -31,7 +31,7 @@ void WindowGraphView::WaitForKey() {
   if (!window_) return;
   const bool terminal = platform::ConsoleIsTerminal();
   for (;;) {
-    ConsoleDialogue::ActOnSignals();
+    ConsoleDialogue::ActOnSignals();  // a resize or a stop leaves the window as it is
     if (window_->HandleEvents() != SdlGraphWindow::Event::kNone) return;
     if (terminal && ConsoleDialogue::KeyWaiting()) return;
     const int descriptor = window_->EventDescriptor();

@@ -114,28 +114,36 @@ bool VirtualDisplay::Screenshot(const std::string& path) const {
 }
 
 bool VirtualDisplay::FindWindow(const std::string& name_pattern, WindowGeometry& geometry, std::chrono::seconds limit) const {
-  int status = 0;
-  const std::string out = Run("timeout " + std::to_string(limit.count()) + " " + kXdotool + " search --sync --name " +
-                                  ShellQuote(name_pattern) + " getwindowgeometry --shell 2>/dev/null",
-                              status);
-  if (status != 0) return false;
-  std::istringstream lines(out);
-  std::string line;
-  int found = 0;
-  while (std::getline(lines, line)) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals);
-    if (key == "WINDOW") geometry.id = line.substr(equals + 1);
-    const int value = std::atoi(line.c_str() + equals + 1);
-    int* field = key == "X" ? &geometry.x : key == "Y" ? &geometry.y : key == "WIDTH" ? &geometry.width
-               : key == "HEIGHT" ? &geometry.height : nullptr;
-    if (field != nullptr) {
-      *field = value;
-      ++found;
+  // A window is found as soon as it exists, before it has its size, and xdotool gives up when a
+  // window it looks at goes away meanwhile: ask again until the window is shown.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  do {
+    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+    int status = 0;
+    const std::string out = Run("timeout " + std::to_string(std::max<long long>(1, left.count())) + " " + kXdotool +
+                                    " search --sync --onlyvisible --name " + ShellQuote(name_pattern) +
+                                    " getwindowgeometry --shell 2>/dev/null",
+                                status);
+    std::istringstream lines(out);
+    std::string line;
+    int found = 0;
+    while (std::getline(lines, line)) {
+      const std::size_t equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      const std::string key = line.substr(0, equals);
+      if (key == "WINDOW") geometry.id = line.substr(equals + 1);
+      const int value = std::atoi(line.c_str() + equals + 1);
+      int* field = key == "X" ? &geometry.x : key == "Y" ? &geometry.y : key == "WIDTH" ? &geometry.width
+                 : key == "HEIGHT" ? &geometry.height : nullptr;
+      if (field != nullptr) {
+        *field = value;
+        ++found;
+      }
     }
-  }
-  return found == 4;
+    if (found == 4 && geometry.width > 1 && geometry.height > 1) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }
 
 namespace {
@@ -157,7 +165,17 @@ bool VirtualDisplay::PressKey(const WindowGeometry& window, const std::string& k
 
 bool VirtualDisplay::TypeText(const WindowGeometry& window, const std::string& text) const {
   int status = 0;
-  Run(PointAndFocus(window) + " type --delay 20 " + ShellQuote(text), status);
+  Run(PointAndFocus(window), status);
+  if (status != 0) return false;
+  // xdotool types a line end as a key that terminals ignore, and "type" takes every word after
+  // it as text: each line and each Return go in a command of their own.
+  std::size_t start = 0;
+  while (start <= text.size() && status == 0) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) Run(std::string(kXdotool) + " type --delay 20 " + ShellQuote(text.substr(start, end - start)), status);
+    if (end < text.size() && status == 0) Run(std::string(kXdotool) + " key Return", status);
+    start = end + 1;
+  }
   return status == 0;
 }
 
@@ -169,8 +187,18 @@ WindowGeometry TopLeftOf(const WindowGeometry& window, int width, int height) {
   return area;
 }
 
+bool VirtualDisplay::ResizeWindow(WindowGeometry& window, int width, int height) const {
+  int status = 0;
+  Run(std::string(kXdotool) + " windowsize " + window.id + " " + std::to_string(width) + " " + std::to_string(height),
+      status);
+  if (status != 0) return false;
+  window.width = width;
+  window.height = height;
+  return true;
+}
+
 bool FindPicture(const std::string& screenshot, const WindowGeometry& area, const std::string& picture, int& x,
-                 int& y, const std::string& scratch_folder) {
+                 int& y, const std::string& scratch_folder, std::string* why) {
   // Searching the whole screen takes ImageMagick half a minute; the window's own area is enough.
   const std::string crop = scratch_folder + "/area.png";
   const std::string geometry = std::to_string(area.width) + "x" + std::to_string(area.height) + "+" +
@@ -180,7 +208,7 @@ bool FindPicture(const std::string& screenshot, const WindowGeometry& area, cons
                  ShellQuote(crop) + " 2>&1",
              status);
   if (status != 0) {
-    if (std::getenv("DBG_FIND")) std::fprintf(stderr, "crop failed\n");
+    if (why != nullptr) *why = "convert could not crop the screenshot";
     return false;
   }
   // compare prints "<differing pixels> @ <x>,<y>" for the best place it found.
@@ -191,7 +219,7 @@ bool FindPicture(const std::string& screenshot, const WindowGeometry& area, cons
   int at_x = 0;
   int at_y = 0;
   if (std::sscanf(result.c_str(), "%d @ %d,%d", &differing, &at_x, &at_y) != 3 || differing != 0) {
-    if (std::getenv("DBG_FIND")) std::fprintf(stderr, "compare said [%s] status %d\n", result.c_str(), status);
+    if (why != nullptr) *why = "compare: " + result;
     return false;
   }
   x = area.x + at_x;
@@ -203,13 +231,16 @@ bool AwaitPicture(const VirtualDisplay& display, const WindowGeometry& area, con
                   std::chrono::seconds limit, const std::string& scratch_folder) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   const std::string shot = scratch_folder + "/screen.png";
+  std::string why;
   do {
     int x = 0;
     int y = 0;
-    const bool shot_ok = display.Screenshot(shot);
-    if (!shot_ok && std::getenv("DBG_FIND")) std::fprintf(stderr, "screenshot failed\n");
-    if (shot_ok && FindPicture(shot, area, picture, x, y, scratch_folder) == present) {
+    if (!display.Screenshot(shot)) {
+      why = "import could not take a screenshot";
+    } else if (FindPicture(shot, area, picture, x, y, scratch_folder, &why) == present) {
       return true;
+    } else if (!present) {
+      why = "the picture is still there";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   } while (std::chrono::steady_clock::now() < deadline);
@@ -220,7 +251,8 @@ bool AwaitPicture(const VirtualDisplay& display, const WindowGeometry& area, con
                                .string();
   std::error_code ignored;
   std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, ignored);
-  std::fprintf(stderr, "screenshot kept as %s\n", kept.c_str());
+  std::fprintf(stderr, "last look in %dx%d+%d+%d: %s; screenshot kept as %s\n", area.width, area.height, area.x, area.y,
+               why.c_str(), kept.c_str());
   return false;
 }
 

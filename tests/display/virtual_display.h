@@ -41,9 +41,11 @@ class VirtualDisplay {
   // The window whose name matches the pattern (a regular expression), waiting up to `limit`.
   bool FindWindow(const std::string& name_pattern, WindowGeometry& geometry, std::chrono::seconds limit) const;
   // Moves the pointer over the window and gives it the keyboard (a window that opened later may
-  // have taken it), then types one key (an X key name) or a text.
+  // have taken it), then types one key (an X key name) or a text ("\n" for the Return key).
   bool PressKey(const WindowGeometry& window, const std::string& key) const;
   bool TypeText(const WindowGeometry& window, const std::string& text) const;
+  // Gives the window a new size in pixels, as a person dragging its corner would.
+  bool ResizeWindow(WindowGeometry& window, int width, int height) const;
 
  private:
   std::string missing_;
@@ -58,12 +60,14 @@ class VirtualDisplay {
 WindowGeometry TopLeftOf(const WindowGeometry& window, int width, int height);
 
 // Looks for `picture` (a file) in the part of a full-screen screenshot that `area` covers, and
-// gives its top-left corner on the screen. Only an exact match counts.
+// gives its top-left corner on the screen. Only an exact match counts; `why` says what the
+// search found instead.
 bool FindPicture(const std::string& screenshot, const WindowGeometry& area, const std::string& picture, int& x,
-                 int& y, const std::string& scratch_folder);
+                 int& y, const std::string& scratch_folder, std::string* why = nullptr);
 
 // Takes screenshots until the picture is in the area (`present`) or gone from it (!present), or
-// the time is up. Returns whether it got there.
+// the time is up. Returns whether it got there; when not, the last screenshot is kept in the
+// temporary folder and named on standard error.
 bool AwaitPicture(const VirtualDisplay& display, const WindowGeometry& area, const std::string& picture, bool present,
                   std::chrono::seconds limit, const std::string& scratch_folder);
 

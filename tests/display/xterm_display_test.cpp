@@ -107,6 +107,22 @@ TEST_F(XtermDisplayTest, SmallTerminalGetsThePictureShrunkByAWholeFactor) {
       << "the terminal does not show the screen shrunk to half";
 }
 
+TEST_F(XtermDisplayTest, ResizedTerminalGetsThePictureFittedAgain) {
+  const std::string report = folder_.File("report.txt");
+  WindowGeometry terminal = StartXterm("resized sixel", "110x42+0+0",
+                                       display_test::ShellQuote(SHOW_TEST_PATTERN_PATH) + " --display sixel",
+                                       {"SHOW_TEST_PATTERN_REPORT=" + report});
+  ASSERT_TRUE(AwaitInFile(report, "display sixel\n", 15s)) << ReadWhole(report);
+  const std::string full = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 1), "full.png");
+  ASSERT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 660, 500), full, true, 15s,
+                                         folder_.path()));
+  ASSERT_TRUE(display_.ResizeWindow(terminal, 484, 394));
+  const std::string half = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 2), "half.png");
+  EXPECT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 340, 260), half, true, 15s,
+                                         folder_.path()))
+      << "the picture was not fitted to the smaller terminal";
+}
+
 TEST_F(XtermDisplayTest, WindowEndsOnAKeyInItOrInTheTerminal) {
   struct Case {
     const char* name;

@@ -1,0 +1,30 @@
+#include "bench/support/scratch_folder.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bench {
+
+ScratchFolder::ScratchFolder() {
+  char pattern[] = "/tmp/templogger-benchXXXXXX";
+  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a scratch folder in /tmp");
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchFolder::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+}  // namespace bench
