@@ -1,7 +1,6 @@
 #include "dumplog/dump_dialogue.h"
 
 #include "common/console_dialogue.h"
-#include "common/reading_file.h"
 
 namespace dumplog {
 
@@ -14,17 +13,6 @@ void WriteBanner() {
   CD::WriteText("   ***** connect datalogger to PC COM2 port *****");
   CD::EndLine();
   CD::EndLine();
-}
-
-void AskForReadingFile() {
-  CD::WriteText("Input Filename: ");
-  const TypedName name = CD::ReadName();
-  if (ReadingFile::CreateReadingFile(name.view()) != 0) CD::CantOpenExit(name.view());
-}
-
-bool AskForFahrenheit() {
-  CD::WriteText("Change to degrees F? (y/n)");
-  return CD::IsYes(CD::ReadAnswerChar());
 }
 
 void WriteButtonRequest() {

@@ -1,5 +1,6 @@
 // dumplog: downloads the readings kept in the datalogger's memory into a reading file.
 #include "common/console_dialogue.h"
+#include "common/writer_questions.h"
 #include "dumplog/dump_dialogue.h"
 #include "dumplog/dump_options.h"
 #include "dumplog/dump_transfer.h"
@@ -19,9 +20,9 @@ int main(int argc, char** argv) {
   // 1-4. Banner.
   dumplog::WriteBanner();
   // 5-6. The file's name, and the file created at once.
-  dumplog::AskForReadingFile();
+  WriterQuestions::AskForReadingFile();
   // 7. Degrees F or C.
-  const bool use_fahrenheit = dumplog::AskForFahrenheit();
+  const bool use_fahrenheit = WriterQuestions::AskForFahrenheit();
   // 8-9. The request to press the logger's button.
   dumplog::WriteButtonRequest();
   // 10. The receiver: from here on every end gives the port back.

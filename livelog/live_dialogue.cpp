@@ -1,7 +1,6 @@
 #include "livelog/live_dialogue.h"
 
 #include "common/console_dialogue.h"
-#include "common/reading_file.h"
 
 namespace livelog {
 
@@ -16,23 +15,12 @@ void WriteBanner() {
   CD::EndLine();
 }
 
-void AskForReadingFile() {
-  CD::WriteText("Input Filename: ");
-  const TypedName name = CD::ReadName();
-  if (ReadingFile::CreateReadingFile(name.view()) != 0) CD::CantOpenExit(name.view());
-}
-
 std::int32_t AskForCount() {
   CD::WriteText("How many readings? ");
   CD::WriteText("# readings: ");
   const std::int32_t count = CD::ReadInteger();
   CD::CheckIoResult();
   return count;
-}
-
-bool AskForFahrenheit() {
-  CD::WriteText("Change to degrees F? (y/n)");
-  return CD::IsYes(CD::ReadAnswerChar());
 }
 
 void WriteStartLines() {

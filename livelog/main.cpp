@@ -1,6 +1,7 @@
 // livelog: collects live readings from the datalogger, shows each with its number and the time
 // of day, and appends it to a reading file.
 #include "common/console_dialogue.h"
+#include "common/writer_questions.h"
 #include "livelog/collection.h"
 #include "livelog/live_dialogue.h"
 #include "livelog/live_options.h"
@@ -14,11 +15,11 @@ int main(int argc, char** argv) {
   // 2-5. Banner.
   livelog::WriteBanner();
   // 6-7. The file's name, and the file created at once.
-  livelog::AskForReadingFile();
+  WriterQuestions::AskForReadingFile();
   // 8. How many readings.
   const std::int32_t requested_count = livelog::AskForCount();
   // 9. Degrees F or C.
-  const bool use_fahrenheit = livelog::AskForFahrenheit();
+  const bool use_fahrenheit = WriterQuestions::AskForFahrenheit();
   // 10. What to do now.
   livelog::WriteStartLines();
   // 11. The receiver: from here on every end gives the port back.
