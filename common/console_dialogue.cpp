@@ -28,9 +28,9 @@ class KeyboardLines final : public LineSource {
  public:
   void TypeLine(TypedLine& line) override {
     LineEditor editor;
-    KeyDecoder decoder(!platform::ConsoleIsTerminal());
+    decoder_.SetLineFeedEndsLine(!platform::ConsoleIsTerminal());
     for (;;) {
-      std::optional<Key> key = NextKey(decoder);
+      std::optional<Key> key = NextKey(decoder_);
       ActOnBreakIfPending();
       if (!key) continue;
       LineEditor::Echo echo;
@@ -62,6 +62,9 @@ class KeyboardLines final : public LineSource {
     }
     return key;
   }
+
+  // Kept from line to line: the LF of a CR LF pair from a file arrives after its line has ended.
+  KeyDecoder decoder_{false};
 };
 
 KeyboardLines keyboard_lines;

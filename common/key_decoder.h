@@ -16,6 +16,7 @@ class KeyDecoder {
  public:
   // A line feed ends a line only where lines come from a file or a pipe, not from a keyboard.
   explicit KeyDecoder(bool line_feed_ends_line) : line_feed_ends_line_(line_feed_ends_line) {}
+  void SetLineFeedEndsLine(bool ends) { line_feed_ends_line_ = ends; }
 
   std::optional<Key> Feed(unsigned char byte);
   // No further byte came in time: an open Esc was a key of its own.

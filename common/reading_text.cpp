@@ -24,6 +24,34 @@ bool IsExactHalf(double magnitude) {
   return std::isfinite(quarters) && std::fmod(quarters, 2.0) == 1.0;
 }
 
+// The rounded text from whole arithmetic, where that is provably what exact rounding gives: ten
+// times the magnitude is formed with one rounding error of at most half a unit in its last
+// place, so unless it lands within a unit of a half, it rounds the way the exact value does.
+// Writing a reading happens once a line on the console and once in the file, so this is the
+// common case made cheap; everything else takes the exact route below.
+bool FormatTenths(double magnitude, char* digits, int& written) {
+  if (!(magnitude < 1e14)) return false;
+  const double scaled = magnitude * 10.0;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact for doubles of this size
+  const double unit = std::nextafter(scaled, 2.0 * scaled + 1.0) - scaled;
+  if (std::fabs(fraction - 0.5) <= unit) return false;
+  auto tenths = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+  char reversed[24];
+  int count = 0;
+  reversed[count++] = static_cast<char>('0' + tenths % 10);
+  reversed[count++] = '.';
+  tenths /= 10;
+  do {
+    reversed[count++] = static_cast<char>('0' + tenths % 10);
+    tenths /= 10;
+  } while (tenths != 0);
+  for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+  digits[count] = '\0';
+  written = count;
+  return true;
+}
+
 }  // namespace
 
 ReadingText FormatReading(Reading value) {
@@ -40,7 +68,7 @@ ReadingText FormatReading(Reading value) {
     const double whole = std::floor(magnitude);
     const bool upper_quarter = magnitude - whole == 0.75;
     written = std::snprintf(digits, sizeof digits, "%.0f.%c", whole, upper_quarter ? '8' : '3');
-  } else {
+  } else if (!FormatTenths(magnitude, digits, written)) {
     written = std::snprintf(digits, sizeof digits, "%.1f", magnitude);
   }
   if (written < 0) written = 0;

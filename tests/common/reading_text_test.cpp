@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "common/reading_text.h"
@@ -73,6 +75,31 @@ TEST(CelsiusToFahrenheit, MultipliesDividesThenAdds) {
   EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(25.0), 77.0);
   EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(-24.5), -12.1);
   EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(50.5625), 123.0125);
+}
+
+}  // namespace
+
+namespace {
+
+// The quick whole-number route must give exactly what exact decimal rounding gives.
+TEST(FormatReading, AgreesWithExactRoundingEverywhere) {
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int exponent = static_cast<int>(next() % 30) - 10;
+    double value = static_cast<double>(next() % 1000000007) / 1000000007.0 * std::pow(10.0, exponent);
+    if (i % 3 == 0) value = std::nextafter(std::round(value * 10.0) / 10.0 + 0.05, 0.0);  // near halves
+    if (i % 2 == 0) value = -value;
+    char exact[400];
+    std::snprintf(exact, sizeof exact, "%.1f", std::fabs(value));
+    const std::string text(FormatReading(value).view());
+    const std::string digits = text.substr(text.find_first_not_of(" -"));
+    if (std::fmod(std::fabs(value) * 4.0, 2.0) == 1.0) continue;  // exact halves: away from zero, checked above
+    ASSERT_EQ(digits, exact) << std::hexfloat << value;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// plotlog as a whole process, from exec to exit, against gnuplot drawing the same 600 readings
+// into a PNG of the same size. Both are started the same way (fork, exec, wait) and taken in
+// turns, so that the machine's load falls on both alike; nothing wraps either of them (no shell,
+// no pipe), so the figures are the programs' own.
+//
+// Usage: plotlog_vs_gnuplot PLOTLOG [RUNS]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string work_folder;
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  FILE* file = std::fopen((work_folder + "/" + name).c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+// Runs the program with the answers file as standard input and no controlling terminal (so that
+// plotlog takes its answers from there); returns the wall time in milliseconds, or -1, and adds
+// the CPU time the program used to cpu_ms.
+double TimedRun(const std::vector<std::string>& words, const char* answers, double& cpu_ms) {
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
+    const int input = ::open(answers != nullptr ? answers : "/dev/null", O_RDONLY);
+    const int output = ::open("/dev/null", O_WRONLY);
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  cpu_ms += (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PLOTLOG [RUNS]\n", argv[0]);
+    return 2;
+  }
+  const std::string plotlog = argv[1];
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+  char pattern[] = "/tmp/plotlog-vs-gnuplotXXXXXX";
+  work_folder = ::mkdtemp(pattern);
+
+  // Ten hours of readings, one a minute, in the reading file's own form.
+  std::string readings;
+  char line[32];
+  for (int k = 0; k < 600; ++k) {
+    std::snprintf(line, sizeof line, "%6.1f\r\n", 18 + 7 * std::sin(k * 0.0105) + 0.4 * std::sin(k * 1.7));
+    readings += line;
+  }
+  WriteFile("r600.txt", readings);
+  WriteFile("answers.txt", "r600.txt\ny\n1\n");
+
+  const std::vector<std::string> plot = {plotlog, "--display", "none", "--png", "plotlog.png"};
+  const std::vector<std::string> gnuplot = {
+      "gnuplot", "-e",
+      "set terminal png size 640,480; set output 'gnuplot.png'; plot 'r600.txt' using 0:1 with lines notitle"};
+  const std::string answers = work_folder + "/answers.txt";
+
+  // One run each before timing: the files are in the cache and both programs have worked once.
+  double unused = 0;
+  if (TimedRun(gnuplot, nullptr, unused) < 0) {
+    std::fprintf(stderr, "gnuplot did not run (Debian package gnuplot-nox)\n");
+    return 3;
+  }
+  if (TimedRun(plot, answers.c_str(), unused) < 0) {
+    std::fprintf(stderr, "plotlog did not run: %s\n", plotlog.c_str());
+    return 3;
+  }
+  double plot_total = 0;
+  double gnuplot_total = 0;
+  double plot_cpu = 0;
+  double gnuplot_cpu = 0;
+  for (int i = 0; i < runs; ++i) {
+    gnuplot_total += TimedRun(gnuplot, nullptr, gnuplot_cpu);
+    plot_total += TimedRun(plot, answers.c_str(), plot_cpu);
+  }
+  std::printf("gnuplot: %.2f ms per run (%d runs), CPU %.2f ms\n", gnuplot_total / runs, runs, gnuplot_cpu / runs);
+  std::printf("plotlog: %.2f ms per run (%d runs), CPU %.2f ms\n", plot_total / runs, runs, plot_cpu / runs);
+  std::printf("plotlog is %.1f times as fast as gnuplot (CPU: %.1f times as little)\n", gnuplot_total / plot_total,
+              gnuplot_cpu / (plot_cpu > 0 ? plot_cpu : 1e-3));
+  std::system(("rm -rf '" + work_folder + "'").c_str());
+  return 0;
+}
