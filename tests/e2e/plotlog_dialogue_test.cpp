@@ -1,5 +1,8 @@
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -259,6 +262,37 @@ TEST_F(PlotlogTest, ACrashStillGivesTheTerminalBack) {
   EXPECT_FALSE(status.exited);
   EXPECT_EQ(status.code, SIGSEGV);
   EXPECT_TRUE(SameTerminalSettings(before, plot.Settings()));
+}
+
+}  // namespace
+
+namespace {
+
+// plotlog with no terminal at all: the dialogue falls back to standard input and output.
+struct PipedRun {
+  int code = -1;
+  std::string output;
+};
+
+PipedRun RunWithoutTerminal(const e2e::ScratchFolder& folder, const std::string& input) {
+  const std::string script = "cd '" + folder.path() + "' && printf '" + input + "' | setsid -w '" +
+                             std::string(PLOTLOG_PATH) + "' --display none 2>&1";
+  PipedRun run;
+  FILE* pipe = ::popen(script.c_str(), "r");
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST_F(PlotlogTest, AnswersFromAFileEndTheirLinesWithCrLfOrLf) {
+  folder.Write("data.txt", "  21.5\r\n  22.5\r\n");
+  for (const char* answers : {"data.txt\\r\\ny\\r\\n15\\r\\n", "data.txt\\ny\\n15\\n"}) {
+    const PipedRun run = RunWithoutTerminal(folder, answers);
+    EXPECT_EQ(run.code, 0) << answers << "\n" << run.output;
+    EXPECT_NE(run.output.find("Minutes between data points: 15"), std::string::npos) << answers << run.output;
+  }
 }
 
 }  // namespace
