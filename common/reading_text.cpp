@@ -1,8 +1,8 @@
 #include "common/reading_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -97,8 +97,12 @@ std::int16_t Position(std::size_t index) {
 
 ParsedReading Fault(std::size_t index) { return {0.0, Position(index)}; }
 
-// Decimal digits and point, then a decimal exponent, turned into the nearest double.
+// Decimal digits and point, then a decimal exponent, turned into the nearest double. A value
+// beyond the double's range comes back as infinity (and is refused by the caller); one below it
+// as zero.
 double NearestValue(std::string_view mantissa, long exponent) {
+  // "." alone spells zero and has no digits to convert.
+  if (mantissa.find_first_of("0123456789") == std::string_view::npos) return 0.0;
   char small[96];
   std::string large;
   char* text = small;
@@ -108,12 +112,10 @@ double NearestValue(std::string_view mantissa, long exponent) {
     text = large.data();
   }
   std::memcpy(text, mantissa.data(), mantissa.size());
-  const int tail = std::snprintf(text + mantissa.size(), 8, "e%ld", exponent);
-  double value = 0.0;
-  // from_chars wants at least one digit; "." alone spells zero.
-  const bool has_digit = mantissa.find_first_of("0123456789") != std::string_view::npos;
-  if (has_digit) std::from_chars(text, text + mantissa.size() + static_cast<std::size_t>(tail), value);
-  return value;
+  std::snprintf(text + mantissa.size(), 8, "e%ld", exponent);
+  // strtod, unlike from_chars, says which way a value out of range went. Nothing here sets a
+  // locale, so the point is the C locale's full stop.
+  return std::strtod(text, nullptr);
 }
 
 }  // namespace

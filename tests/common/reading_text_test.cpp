@@ -46,13 +46,21 @@ TEST(ParseReadingField, ReadsGoodFieldsAndPlacesFaults) {
       {"-.", 0.0, 0},      {"+", 0, 2},         {"5E", 0, 3},      {"5E+", 0, 4},       {"5Ex", 0, 3},
       {"1E$1F", 1e31, 0},   {"1E$3F", 0, 6},  {"1e-2", 0.01, 0},   {"1E64", 0, 5},    {"\t5", 0, 1},       {"5\n", 0, 2},
       {"1E$", 0, 4},       {"1E$G", 0, 4},      {"E5", 0, 1},      {"2E38", 0, 5},      {"1E-40", 0.0, 0},
-      {" -0", 0.0, 0},     {"1.7E38", 1.7e38, 0},
+      {" -0", 0.0, 0},     {"1.7E38", 1.7e38, 0},  {"0.0000000000000000000000000000000000000001", 0.0, 0},
   };
   for (const ParseCase& c : cases) {
     const ParsedReading parsed = ParseReadingField(c.field);
     EXPECT_EQ(parsed.error_position, c.error_position) << "field '" << c.field << "'";
     EXPECT_DOUBLE_EQ(parsed.value, c.value) << "field '" << c.field << "'";
   }
+}
+
+TEST(ParseReadingField, ValuesBeyondEveryRangeAreFaults) {
+  const std::string huge = "2" + std::string(400, '0') + "E63";
+  EXPECT_EQ(ParseReadingField(huge).error_position, static_cast<int>(huge.size()) + 1);
+  const std::string tiny = "0." + std::string(400, '0') + "1E-63";
+  EXPECT_EQ(ParseReadingField(tiny).error_position, 0);
+  EXPECT_EQ(ParseReadingField(tiny).value, 0.0);
 }
 
 TEST(ParseReadingField, ZeroIsNeverNegative) {
