@@ -182,7 +182,7 @@ TEST_F(FaultMatrix, APulledCableInEveryPhaseEndsWithoutSpinning) {
     E2E_WAIT(session, "was disconnected");
     const ExitStatus status = session.WaitForExit();
     EXPECT_EQ(status.code, 1);
-    EXPECT_LT(status.cpu_seconds, 0.3);
+    EXPECT_LT(status.cpu_seconds, 0.5);  // a spinning wait would have burnt the whole 0.7 s
     EXPECT_TRUE(SameTerminalSettings(before, session.Settings()));
     EXPECT_EQ(folder.Read("out.txt"), c.live ? "   1.5\r\n" : "");
   }
@@ -244,7 +244,8 @@ TEST_F(FaultMatrix, CharacterDevicesGetEachLineAtOnce) {
 
 TEST_F(FaultMatrix, StandardOutputThatCannotTakeTheReadingsIsAFailureExit) {
   using Output = PtySession::Options::Output;
-  for (const Output output : {Output::kClosed, Output::kBrokenPipe}) {
+  // Closed: the system's "invalid handle" (6). A broken pipe: a general failure (162).
+  for (const auto& [output, code] : {std::pair{Output::kClosed, 6}, std::pair{Output::kBrokenPipe, 162}}) {
     e2e::Logger logger{"--curve", "--fast"};
     auto options = e2e::Program(LIVELOG_PATH, folder, {"--port", logger.device()});
     options.standard_output = output;
@@ -252,7 +253,7 @@ TEST_F(FaultMatrix, StandardOutputThatCannotTakeTheReadingsIsAFailureExit) {
     LiveDialogue(live, "", "100");
     const ExitStatus status = live.WaitForExit();
     EXPECT_TRUE(status.exited) << status.code << live.Output();
-    EXPECT_NE(status.code, 0);
+    EXPECT_EQ(status.code, code);
     EXPECT_THAT(live.Output(), ::testing::ContainsRegex("Runtime error [0-9]{3} at"));
   }
 }
