@@ -8,12 +8,15 @@ constexpr unsigned char kLineFeed = 0x0A;
 bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 }  // namespace
 
+void TypedText::HaveLine() {
+  if (!LineUsedUp()) return;
+  line_.length = 0;
+  source_.TypeLine(line_);
+  position_ = 0;
+}
+
 unsigned char TypedText::Next() {
-  if (LineUsedUp()) {
-    line_.length = 0;
-    source_.TypeLine(line_);
-    position_ = 0;
-  }
+  HaveLine();
   return static_cast<unsigned char>(line_.bytes[position_++]);
 }
 
@@ -25,7 +28,7 @@ void TypedText::SkipRestOfLine() {
 
 TypedName TypedText::ReadName() {
   TypedName name;
-  if (LineUsedUp()) Next(), --position_;  // have the line typed, then start at its first character
+  HaveLine();
   while (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) != kCarriageReturn &&
          name.length < TypedName::kCapacity) {
     name.text[name.length++] = line_.bytes[position_++];

@@ -35,7 +35,8 @@ class TypedText {
   std::optional<std::int32_t> ReadInteger();
 
  private:
-  unsigned char Next();  // types a new line when the current one is used up
+  void HaveLine();       // has a new line typed when the current one is used up
+  unsigned char Next();  // the next character, from a new line if need be
   bool LineUsedUp() const { return position_ >= line_.length; }
   void SkipRestOfLine();
 
