@@ -13,7 +13,7 @@
 #include "bench/support/bench_row.h"
 #include "bench/support/logger_process.h"
 #include "bench/support/program_in_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::size_t Lines(const std::string& text) {
 
 int main() {
   const std::string expected = bench::ReadingFileOfLargestBlock();
-  bench::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   bench::LoggerProcess logger(LOGGERSIM_PATH, {"--dump", "--curve-records", std::to_string(bench::kLargestRecordCount),
                                                "--fast", "--press", "now"});
   testing_support::PtySession dumplog(bench::ProgramInPty(DUMPLOG_PATH, folder.path(), {"--port", logger.device()}));

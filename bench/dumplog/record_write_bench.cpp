@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/dumplog/largest_block.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
 
@@ -18,7 +18,7 @@ namespace {
 void BM_DecodeAndWrite16383(benchmark::State& state) {
   auto buffer = std::make_unique<dumplog::DumpBuffer>();
   bench::FillLargestBlock(*buffer);
-  const bench::ScratchFolder folder;
+  const testing_support::ScratchFolder folder;
   const std::string path = folder.File("block.txt");
   for (auto _ : state) {
     if (ReadingFile::CreateReadingFile(path) != 0) {

@@ -21,7 +21,7 @@
 #include "bench/support/bench_row.h"
 #include "bench/support/program_in_pty.h"
 #include "bench/support/raw_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class SharedCounter {
 
 int main(int argc, char** argv) {
   const int readings = argc > 1 ? std::max(kBatch, std::atoi(argv[1]) / kBatch * kBatch) : 5000;
-  bench::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   bench::RawPty logger_line;
   SharedCounter counter;
   testing_support::PtySession::Options options =

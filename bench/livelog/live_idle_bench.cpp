@@ -18,7 +18,7 @@
 #include "bench/support/bench_row.h"
 #include "bench/support/program_in_pty.h"
 #include "bench/support/raw_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ double Milliseconds(const timeval& time) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
-  bench::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   bench::RawPty silent_line;
   testing_support::PtySession livelog(
       bench::ProgramInPty(LIVELOG_PATH, folder.path(), {"--port", silent_line.device_path()}));

@@ -21,7 +21,7 @@
 #include "bench/support/bench_row.h"
 #include "bench/support/program_in_pty.h"
 #include "bench/support/raw_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
   const int readings = argc > 1 ? std::atoi(argv[1]) : 400;
-  bench::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   bench::RawPty logger_line;
   bench::RawPty file_device;
   testing_support::PtySession livelog(

@@ -17,7 +17,7 @@
 #include "bench/support/bench_row.h"
 #include "bench/support/logger_process.h"
 #include "bench/support/program_in_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr char kFigure[] = "livelog throughput, logger sending flat out";
 int main(int argc, char** argv) {
   const long readings = argc > 1 ? std::atol(argv[1]) : 200000;
   const std::string count = std::to_string(readings);
-  bench::ScratchFolder folder;
+  testing_support::ScratchFolder folder;
   bench::LoggerProcess logger(LOGGERSIM_PATH, {"--live", "--curve", "--count", count, "--fast"});
   testing_support::PtySession livelog(bench::ProgramInPty(LIVELOG_PATH, folder.path(), {"--port", logger.device()}));
 

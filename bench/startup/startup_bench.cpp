@@ -14,7 +14,7 @@
 
 #include "bench/support/bench_row.h"
 #include "bench/support/program_in_pty.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ double TimeToPrompt(const Program& program, const std::string& folder) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-  const bench::ScratchFolder folder;
+  const testing_support::ScratchFolder folder;
   const Program programs[] = {
       {"livelog", LIVELOG_PATH, false},
       {"dumplog", DUMPLOG_PATH, false},

@@ -2,6 +2,8 @@
 // see them, decoded by a program that shares no code with the encoders.
 #pragma once
 
+#include "tests/support/scratch_folder.h"
+
 #include <string>
 
 #include "tests/display/test_pattern.h"
@@ -24,19 +26,7 @@ std::string ShellQuote(const std::string& text);
 bool DecodeGray(const std::string& source, GrayImage& image, std::string& error);
 bool WriteGrayPng(const GrayImage& image, const std::string& path, std::string& error);
 
-// A fresh folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::ScratchFolder;
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 

@@ -7,21 +7,11 @@
 #include <string>
 
 #include "tests/support/pty_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace e2e {
 
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using testing_support::ScratchFolder;
 
 testing_support::PtySession::Options Program(const char* path, const ScratchFolder& folder,
                                              std::initializer_list<std::string> arguments = {});

@@ -148,7 +148,9 @@ TEST_F(FaultMatrix, SignalsInEveryPhaseOfPlotlog) {
       const ExitStatus status = plot.WaitForExit();
       EXPECT_EQ(status.code, end.code);
       EXPECT_TRUE(SameTerminalSettings(before, plot.Settings()));
-      if (drawing) EXPECT_NE(plot.Output().rfind("\x1b[?1049l"), std::string::npos) << "left in the graph's screen";
+      if (drawing) {
+        EXPECT_NE(plot.Output().rfind("\x1b[?1049l"), std::string::npos) << "left in the graph's screen";
+      }
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <stdlib.h>
 
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace bench {
+namespace testing_support {
 
 ScratchFolder::ScratchFolder() {
-  char pattern[] = "/tmp/templogger-benchXXXXXX";
+  char pattern[] = "/tmp/temploggerXXXXXX";
   if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a scratch folder in /tmp");
   path_ = pattern;
 }
@@ -20,6 +20,12 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(File(name), std::ios::binary);
+  out << bytes;
+  return File(name);
+}
+
 std::string ScratchFolder::Read(const std::string& name) const {
   std::ifstream in(File(name), std::ios::binary);
   std::stringstream all;
@@ -27,4 +33,4 @@ std::string ScratchFolder::Read(const std::string& name) const {
   return all.str();
 }
 
-}  // namespace bench
+}  // namespace testing_support

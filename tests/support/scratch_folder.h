@@ -1,9 +1,9 @@
-// A folder of its own for one benchmark run, removed with everything in it at the end.
+// A fresh folder in /tmp for one test or benchmark, removed with everything in it at the end.
 #pragma once
 
 #include <string>
 
-namespace bench {
+namespace testing_support {
 
 class ScratchFolder {
  public:
@@ -14,6 +14,8 @@ class ScratchFolder {
 
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Writes the bytes as the file's whole content; returns the file's path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
   // The whole content of a file in the folder; empty when it cannot be read.
   std::string Read(const std::string& name) const;
 
@@ -21,4 +23,4 @@ class ScratchFolder {
   std::string path_;
 };
 
-}  // namespace bench
+}  // namespace testing_support
