@@ -118,7 +118,7 @@ TEST_F(DumplogTest, AKeyWhileWaitingAbandonsTheDump) {
 TEST_F(DumplogTest, BreakKeyWhileWaitingEndsAtOnce) {
   e2e::Logger logger{"--dump", "--temps", "25", "--press", "enter"};
   PtySession dump = Start(logger);
-  const termios before = dump.Settings();
+  const termios before = dump.InitialSettings();
   Answer(dump, "out.txt", "n");
   dump.Send("\x03");
   E2E_WAIT(dump, "^C\r\n");

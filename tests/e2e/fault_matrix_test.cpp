@@ -78,7 +78,7 @@ TEST_F(FaultMatrix, SignalsInEveryPhaseOfLivelog) {
       SCOPED_TRACE(std::string(phase.name) + " signal " + std::to_string(end.number));
       e2e::Logger logger(phase.logger);
       PtySession live(e2e::Program(LIVELOG_PATH, folder, {"--port", logger.device()}));
-      const termios before = live.Settings();
+      const termios before = live.InitialSettings();
       if (phase.reached == nullptr) {
         E2E_WAIT(live, "Input Filename: ");
         live.Send("out.txt\r");
@@ -112,7 +112,7 @@ TEST_F(FaultMatrix, SignalsInEveryPhaseOfDumplog) {
       SCOPED_TRACE(std::string(phase.name) + " signal " + std::to_string(end.number));
       e2e::Logger logger(phase.logger);
       PtySession dump(e2e::Program(DUMPLOG_PATH, folder, {"--port", logger.device()}));
-      const termios before = dump.Settings();
+      const termios before = dump.InitialSettings();
       if (phase.reached == nullptr) {
         E2E_WAIT(dump, "Input Filename: ");
         dump.Send("out.txt\r");
@@ -137,7 +137,7 @@ TEST_F(FaultMatrix, SignalsInEveryPhaseOfPlotlog) {
     for (const SignalEnd& end : kSignalEnds) {
       SCOPED_TRACE(std::string(drawing ? "drawing" : "dialogue") + " signal " + std::to_string(end.number));
       PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "text"}));
-      const termios before = plot.Settings();
+      const termios before = plot.InitialSettings();
       if (drawing) {
         PlotDialogue(plot, "data.txt");
         E2E_WAIT(plot, "\x1b[?1049h");
@@ -174,7 +174,7 @@ TEST_F(FaultMatrix, APulledCableInEveryPhaseEndsWithoutSpinning) {
     SCOPED_TRACE(c.name);
     e2e::Logger logger(c.logger);
     PtySession session(e2e::Program(c.program, folder, {"--port", logger.device()}));
-    const termios before = session.Settings();
+    const termios before = session.InitialSettings();
     if (c.live) LiveDialogue(session, "out.txt", "10");
     else DumpDialogue(session, "out.txt");
     E2E_WAIT(session, c.reached);

@@ -102,7 +102,7 @@ TEST_F(LivelogTest, CountsBeyondSixteenBitsAreNotCut) {
 TEST_F(LivelogTest, BreakKeyEndsWith255AndKeepsTheReadingsShown) {
   e2e::Logger logger{"--values", "1.5,2.5", "--stop-mid-line", "2", "--fast"};
   PtySession live = Start(logger);
-  const termios before = live.Settings();
+  const termios before = live.InitialSettings();
   Answer(live, "out.txt", "10", "n");
   E2E_WAIT(live, "    2 -   2.5 Deg C time: ");
   live.Send("\x03");

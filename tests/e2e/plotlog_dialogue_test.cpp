@@ -26,7 +26,7 @@ class PlotlogTest : public ::testing::Test {
 TEST_F(PlotlogTest, AsksItsQuestionsAndReportsBadLines) {
   folder.Write("data.txt", "  21.5\r\nabc\r\n  22.5\r\n\r\n  23.0");
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "***** Display graph of data one piece per line *****\r\n\r\nInput Filename: ");
   plot.Send("data.txt\r");
   E2E_WAIT(plot, "data.txt\r\nInterval in minutes, (not seconds), y/n?");
@@ -66,7 +66,7 @@ TEST_F(PlotlogTest, MinutesAnswerAndAnEmptyAnswerThatSwallowsTheNextLine) {
 
 TEST_F(PlotlogTest, CantOpenEndsWithTheNameAndExitOne) {
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "Input Filename: ");
   plot.Send("no such file\r");
   E2E_WAIT(plot, "Can't open no such file\r\n");
@@ -100,7 +100,7 @@ TEST_F(PlotlogTest, AnIntervalThatIsNotANumberIsRuntimeError106) {
 
 TEST_F(PlotlogTest, BreakKeyAtAPromptEndsWithCaretC) {
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "Input Filename: ");
   plot.Send("half typed");
   E2E_WAIT(plot, "half typed");
@@ -115,7 +115,7 @@ TEST_F(PlotlogTest, BreakKeyAtAPromptEndsWithCaretC) {
 TEST_F(PlotlogTest, TerminationSignalsEndWith128PlusTheirNumber) {
   for (const int number : {SIGTERM, SIGHUP}) {
     PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-    const termios before = plot.Settings();
+    const termios before = plot.InitialSettings();
     E2E_WAIT(plot, "Input Filename: ");
     plot.Signal(number);
     const testing_support::ExitStatus status = plot.WaitForExit();
@@ -152,7 +152,7 @@ TEST_F(PlotlogTest, UnplottableFilesAreRefusedWithOneLine) {
 TEST_F(PlotlogTest, TheKeyThatEndsTheGraphStaysQueued) {
   folder.Write("data.txt", Readings(20));
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "text", "--png", "graph.png"}));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "Input Filename: ");
   plot.Send("data.txt\r");
   E2E_WAIT(plot, "y/n?");
@@ -238,7 +238,7 @@ bool SettingsBecome(const PtySession& session, const termios& wanted, bool equal
 TEST_F(PlotlogTest, AStopFromOutsideGivesTheTerminalBackUntilContinued) {
   folder.Write("data.txt", "  21.5\r\n");
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "Input Filename: ");
   ASSERT_FALSE(SameTerminalSettings(before, plot.Settings()));  // raw keys while it runs
   plot.Signal(SIGTSTP);
@@ -255,7 +255,7 @@ TEST_F(PlotlogTest, AStopFromOutsideGivesTheTerminalBackUntilContinued) {
 
 TEST_F(PlotlogTest, ACrashStillGivesTheTerminalBack) {
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-  const termios before = plot.Settings();
+  const termios before = plot.InitialSettings();
   E2E_WAIT(plot, "Input Filename: ");
   plot.Signal(SIGSEGV);
   const testing_support::ExitStatus status = plot.WaitForExit();

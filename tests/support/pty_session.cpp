@@ -23,6 +23,8 @@ PtySession::PtySession(const Options& options) {
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  // Taken before the program runs: read after the fork, it could already be the program's raw keys.
+  ::tcgetattr(slave_, &initial_);
 
   std::vector<char*> argv;
   for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -56,6 +56,8 @@ class PtySession {
   // Bytes typed and still unread in the terminal's input queue.
   int UnreadInput() const;
   termios Settings() const;
+  // The terminal's settings as they were before the program started: what it must leave behind.
+  const termios& InitialSettings() const { return initial_; }
   pid_t pid() const { return pid_; }
 
  private:
@@ -64,6 +66,7 @@ class PtySession {
   int master_ = -1;
   int slave_ = -1;  // kept open so the terminal and its queues outlive the program
   pid_t pid_ = -1;
+  termios initial_{};
   bool reaped_ = false;
   ExitStatus status_{};
   std::string output_;
