@@ -9,7 +9,7 @@
 using Reading = double;
 
 // The reading text form: rounded to one decimal, halves away from zero, right-justified to at
-// least 6 characters, never cut. 40 characters hold every finite double.
+// least 6 characters, never cut: room for every finite double (up to 309 whole digits).
 struct ReadingText {
   static constexpr std::size_t kCapacity = 320;
   std::array<char, kCapacity> text{};
