@@ -16,6 +16,15 @@ testing_support::PtySession::Options Program(const char* path, const ScratchFold
   return options;
 }
 
+void AnswerPlotDialogue(testing_support::PtySession& plot, const std::string& name, const std::string& interval) {
+  E2E_WAIT(plot, "Input Filename: ");
+  plot.Send(name + "\r");
+  E2E_WAIT(plot, "y/n?");
+  plot.Send("n\r");
+  E2E_WAIT(plot, "Seconds between data points: ");
+  plot.Send(interval + "\r");
+}
+
 }  // namespace e2e
 
 #include <poll.h>

@@ -16,6 +16,9 @@ using testing_support::ScratchFolder;
 testing_support::PtySession::Options Program(const char* path, const ScratchFolder& folder,
                                              std::initializer_list<std::string> arguments = {});
 
+// plotlog's three questions answered: the file's name, seconds, and the interval as typed.
+void AnswerPlotDialogue(testing_support::PtySession& plot, const std::string& name, const std::string& interval);
+
 // A test that must not pass by accident: the prompt has to be on the screen before keys are typed.
 #define E2E_WAIT(session, text) ASSERT_TRUE((session).WaitFor(text)) << "never saw: " << (text) << "\n" << (session).Output()
 

@@ -53,14 +53,6 @@ class FaultMatrix : public ::testing::Test {
     E2E_WAIT(dump, "start dump *****\r\n");
   }
 
-  static void PlotDialogue(PtySession& plot, const std::string& name) {
-    E2E_WAIT(plot, "Input Filename: ");
-    plot.Send(name + "\r");
-    E2E_WAIT(plot, "y/n?");
-    plot.Send("n\r");
-    E2E_WAIT(plot, "points: ");
-    plot.Send("5\r");
-  }
 };
 
 TEST_F(FaultMatrix, SignalsInEveryPhaseOfLivelog) {
@@ -139,7 +131,7 @@ TEST_F(FaultMatrix, SignalsInEveryPhaseOfPlotlog) {
       PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "text"}));
       const termios before = plot.InitialSettings();
       if (drawing) {
-        PlotDialogue(plot, "data.txt");
+        ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
         E2E_WAIT(plot, "\x1b[?1049h");
       } else {
         E2E_WAIT(plot, "Input Filename: ");

@@ -87,12 +87,7 @@ TEST_F(PlotlogTest, ANameThatIsAFolderCannotBeOpened) {
 TEST_F(PlotlogTest, AnIntervalThatIsNotANumberIsRuntimeError106) {
   folder.Write("data.txt", Readings(3));
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-  E2E_WAIT(plot, "Input Filename: ");
-  plot.Send("data.txt\r");
-  E2E_WAIT(plot, "y/n?");
-  plot.Send("n\r");
-  E2E_WAIT(plot, "Seconds between data points: ");
-  plot.Send("4x\r");
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "4x"));
   const testing_support::ExitStatus status = plot.WaitForExit();
   EXPECT_EQ(status.code, 106);
   EXPECT_THAT(plot.Output(), ::testing::ContainsRegex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
@@ -138,12 +133,7 @@ TEST_F(PlotlogTest, UnplottableFilesAreRefusedWithOneLine) {
   for (const Case& c : cases) {
     folder.Write(c.name, c.bytes);
     PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
-    E2E_WAIT(plot, "Input Filename: ");
-    plot.Send(std::string(c.name) + "\r");
-    E2E_WAIT(plot, "y/n?");
-    plot.Send("n\r");
-    E2E_WAIT(plot, "Seconds between data points: ");
-    plot.Send("5\r");
+    ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, std::string(c.name), "5"));
     E2E_WAIT(plot, c.message);
     EXPECT_EQ(plot.WaitForExit().code, 1) << c.name;
   }
@@ -174,12 +164,7 @@ TEST_F(PlotlogTest, TheKeyThatEndsTheGraphStaysQueued) {
 TEST_F(PlotlogTest, BreakKeyWhileTheGraphIsShownEndsWith255) {
   folder.Write("data.txt", Readings(5));
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "text"}));
-  E2E_WAIT(plot, "Input Filename: ");
-  plot.Send("data.txt\r");
-  E2E_WAIT(plot, "y/n?");
-  plot.Send("n\r");
-  E2E_WAIT(plot, "Seconds between data points: ");
-  plot.Send("5\r");
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
   E2E_WAIT(plot, "\x1b[?1049h");
   plot.Send("\x03");
   const testing_support::ExitStatus status = plot.WaitForExit();
@@ -189,15 +174,10 @@ TEST_F(PlotlogTest, BreakKeyWhileTheGraphIsShownEndsWith255) {
 }
 
 TEST_F(PlotlogTest, ReadsStandardInputForAnEmptyName) {
-  // Without a terminal of its own the dialogue falls back to standard input as well, so a
-  // script can drive it: the answers come first, then the readings.
+  // An empty name reads the readings from standard input, here the same terminal as the
+  // dialogue: the answers come first, then the readings.
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
-  E2E_WAIT(plot, "Input Filename: ");
-  plot.Send("\r");
-  E2E_WAIT(plot, "y/n?");
-  plot.Send("n\r");
-  E2E_WAIT(plot, "Seconds between data points: ");
-  plot.Send("5\r");
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "", "5"));
   // The readings are typed on the same terminal; Ctrl-Z ends them as it ends a file.
   plot.Send("21.5\r22.5\r\x1a");
   EXPECT_EQ(plot.WaitForExit().code, 0) << plot.Output();
