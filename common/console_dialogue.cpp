@@ -128,9 +128,7 @@ bool ActOnSignals() {
 }
 
 void ActOnBreakNow() {
-  platform::ClearBreak();
-  platform::ConsoleDiscardInput();
-  platform::ConsoleWrite("^C\r\n");
+  AcknowledgeBreak();
   RunExitPath(ExitRequest{kExitBreak});
 }
 

@@ -21,6 +21,12 @@ bool ending = false;
 }  // namespace
 
 void SetExitHook(ExitProcedure procedure) { exit_hook = procedure; }
+
+void AcknowledgeBreak() {
+  platform::ClearBreak();
+  platform::ConsoleDiscardInput();
+  platform::ConsoleWrite("^C\r\n");
+}
 void SetOutputSaver(ExitProcedure procedure) { output_saver = procedure; }
 
 [[noreturn]] void RunExitPath(const ExitRequest& request) {
@@ -38,9 +44,7 @@ void SetOutputSaver(ExitProcedure procedure) { output_saver = procedure; }
       hook();
     }
     if (platform::BreakPending()) {
-      platform::ClearBreak();
-      platform::ConsoleDiscardInput();
-      platform::ConsoleWrite("^C\r\n");
+      AcknowledgeBreak();
       end = ExitRequest{kExitBreak};
     }
   }

@@ -17,6 +17,8 @@ struct ExitRequest {
 };
 
 [[noreturn]] void RunExitPath(const ExitRequest& request);
+// What the break key does wherever it is acted on: the keys typed ahead dropped, "^C" shown.
+void AcknowledgeBreak();
 void ClearPendingError();
 
 }  // namespace ConsoleDialogue

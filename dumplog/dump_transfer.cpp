@@ -16,7 +16,7 @@ ReceiveProgress progress;
 
 std::uint8_t NextByte() {
   while (!ComReceiver::ComDataReady()) {
-    switch (ComReceiver::WaitForByte()) {
+    switch (ComReceiver::WaitForByteOrKey()) {
       case ComReceiver::WaitOutcome::kByte:
         break;
       case ComReceiver::WaitOutcome::kKey:

@@ -85,6 +85,4 @@ WaitOutcome WaitForByteOrKey() {
   }
 }
 
-WaitOutcome WaitForByte() { return WaitForByteOrKey(); }
-
 }  // namespace ComReceiver

@@ -2,8 +2,8 @@
 //
 // ComOpen() takes the port and places ComClose() in the exit hook, so every end of the program
 // after it gives the port back. The program then takes bytes one at a time: ComDataReady() says
-// whether one waits, ComReadByte() takes it. A wait for bytes blocks (WaitForByte and
-// WaitForByteOrKey); while it waits, the bytes the device receives are moved into the ring as
+// whether one waits, ComReadByte() takes it. A wait for bytes blocks (WaitForByteOrKey);
+// while it waits, the bytes the device receives are moved into the ring as
 // they come, never more than the ring has room for, so none is lost however slowly the program
 // reads.
 //
@@ -57,7 +57,5 @@ enum class WaitOutcome {
 // first. Signals that arrive meanwhile are acted on (ConsoleDialogue::ActOnSignals). A device
 // that goes away ends the program as ComDataReady() does.
 WaitOutcome WaitForByteOrKey();
-// The same wait, for the dump transfer: a key or the break key lets the caller abandon it.
-WaitOutcome WaitForByte();
 
 }  // namespace ComReceiver
