@@ -206,11 +206,16 @@ TEST_F(FaultMatrix, NamesThatCannotBeOpened) {
   folder.Write("readonly.txt", "  21.5\r\n");
   ::chmod(folder.File("readonly.txt").c_str(), 0444);
   ::chmod(folder.path().c_str(), 0777);
+  // The unprivileged user may not reach the build folder (a clone in a private folder), so the
+  // programs run from copies in the scratch folder, which everybody can enter.
+  const std::string programs[] = {folder.Write("livelog", e2e::ScratchFolder::ReadPath(LIVELOG_PATH)),
+                                  folder.Write("dumplog", e2e::ScratchFolder::ReadPath(DUMPLOG_PATH))};
+  for (const std::string& program : programs) ::chmod(program.c_str(), 0755);
   const char* names[] = {".", "no/such/folder/x.txt", "readonly.txt"};
   for (const char* name : names) {
-    for (const char* program : {LIVELOG_PATH, DUMPLOG_PATH}) {
-      SCOPED_TRACE(std::string(program) + " " + name);
-      auto options = e2e::Program(program, folder, {"--port", "/dev/null"});
+    for (const std::string& program : programs) {
+      SCOPED_TRACE(program + " " + name);
+      auto options = e2e::Program(program.c_str(), folder, {"--port", "/dev/null"});
       options.as_unprivileged_user = true;  // root would write a read-only file all the same
       PtySession session(options);
       E2E_WAIT(session, "Input Filename: ");

@@ -26,8 +26,10 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
   return File(name);
 }
 
-std::string ScratchFolder::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
+std::string ScratchFolder::Read(const std::string& name) const { return ReadPath(File(name)); }
+
+std::string ScratchFolder::ReadPath(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
   return all.str();

@@ -18,6 +18,8 @@ class ScratchFolder {
   std::string Write(const std::string& name, const std::string& bytes) const;
   // The whole content of a file in the folder; empty when it cannot be read.
   std::string Read(const std::string& name) const;
+  // The whole content of any file; empty when it cannot be read.
+  static std::string ReadPath(const std::string& path);
 
  private:
   std::string path_;
