@@ -20,5 +20,10 @@ struct ExitRequest {
 // What the break key does wherever it is acted on: the keys typed ahead dropped, "^C" shown.
 void AcknowledgeBreak();
 void ClearPendingError();
+// True once the program is on its way out: a signal then no longer starts another end.
+bool ExitPathRunning();
+// The last text the dialogue wrote did not end its line.
+bool ConsoleMidLine();
+void NoteConsoleLineEnded();
 
 }  // namespace ConsoleDialogue

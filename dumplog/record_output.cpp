@@ -13,8 +13,11 @@ void WriteRecords(const DumpBuffer& buffer, std::uint16_t count, bool use_fahren
     CD::WriteText(" -");
     const std::optional<Reading> celsius = DecodeRecord(RecordAt(buffer, offset));
     if (!celsius) {
-      // A record without a denominator has no temperature: nothing is invented for the file.
+      // A record without a denominator has no temperature: nothing is invented for the file, but
+      // the record keeps its place, since a reading's place in the file is its time.
       CD::WriteText(" no temperature (bad record)");
+      ReadingFile::WriteNotAReadingLine();
+      CD::CheckIoResult();
       CD::EndLine();
       continue;
     }

@@ -1,6 +1,7 @@
 // The live stream turned into reading texts and values, as the collection loop does it, over
 // any received bytes.
 #include <cmath>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text == expected, "line %zu: text '%s', the bytes give '%s'", lines, shown.c_str(),
                Escaped(expected).c_str());
 
-    const Reading value = livelog::ParseReadingText(text);
+    const std::optional<Reading> reading = livelog::ParseReadingText(text);
     const ParsedReading parsed = ParseReadingField(text);
+    FUZZ_CHECK(reading.has_value() == (parsed.error_position == 0), "line %zu: '%s' a reading: %d", lines,
+               shown.c_str(), reading.has_value() ? 1 : 0);
+    const Reading value = reading.value_or(0.0);
     FUZZ_CHECK(value == (parsed.error_position == 0 ? parsed.value : 0.0), "line %zu: '%s' gave %.17g",
                lines, shown.c_str(), value);
     // Six characters of these spell at most 999999 and nothing finer than 1e-5; no exponent.

@@ -1,6 +1,9 @@
 #include "livelog/collection.h"
 
+#include <optional>
+
 #include "common/console_dialogue.h"
+#include "common/platform/clock.h"
 #include "common/reading_file.h"
 #include "livelog/reading_collector.h"
 #include "serial/com_receiver.h"
@@ -10,6 +13,8 @@ namespace livelog {
 namespace CD = ConsoleDialogue;
 
 namespace {
+
+constexpr std::string_view kNotAReadingShown = "  ----";
 
 ReadingTextCollector reading_text;
 
@@ -50,15 +55,25 @@ void CollectReadings(std::int32_t requested_count, bool use_fahrenheit) {
   for (std::int64_t reading_number = 1;; ++reading_number) {
     reading_text.Clear();
     if (!CollectReadingText()) EndCollection();
-    Reading value = ParseReadingText(reading_text.text());
-    if (use_fahrenheit) value = CelsiusToFahrenheit(value);
+    std::optional<Reading> value = ParseReadingText(reading_text.text());
+    if (value && use_fahrenheit) value = CelsiusToFahrenheit(*value);
 
     CD::WriteInteger(reading_number, 5);
     CD::WriteText(" -");
-    CD::WriteText(FormatReading(value).view());
-    ReadingFile::WriteReadingLine(value);
+    if (value) {
+      CD::WriteText(FormatReading(*value).view());
+      ReadingFile::WriteReadingLine(*value);
+    } else {
+      // A line with no temperature in it keeps its number and its place, and is never shown or
+      // stored as a believable value.
+      CD::WriteText(kNotAReadingShown);
+      ReadingFile::WriteNotAReadingLine();
+    }
+    // In the file before the next reading is awaited, however long that takes.
+    ReadingFile::CommitReadingLines(platform::MonotonicMilliseconds());
     CD::CheckIoResult();
-    CD::WriteText(use_fahrenheit ? " Deg F " : " Deg C ");
+    if (value) CD::WriteText(use_fahrenheit ? " Deg F " : " Deg C ");
+    else CD::WriteText(" not a reading ");
     WriteTimeOfDay();
 
     if (requested_count > 0 && reading_number == requested_count) EndCollection();

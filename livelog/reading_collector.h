@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/reading_text.h"
@@ -29,10 +30,12 @@ class ReadingTextCollector {
   std::size_t length_ = 0;
 };
 
-// The reading a text spells, or 0 when it spells none. No message: the line still counts.
-inline Reading ParseReadingText(std::string_view text) {
+// The reading a text spells, or nothing when it spells none (an empty line, noise): the line
+// still counts, as a line that is not a reading.
+inline std::optional<Reading> ParseReadingText(std::string_view text) {
   const ParsedReading parsed = ParseReadingField(text);
-  return parsed.error_position == 0 ? parsed.value : 0.0;
+  if (parsed.error_position != 0) return std::nullopt;
+  return parsed.value;
 }
 
 }  // namespace livelog

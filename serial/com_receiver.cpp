@@ -79,7 +79,7 @@ WaitOutcome WaitForByteOrKey() {
     if (ComDataReady()) return WaitOutcome::kByte;
     if (platform::BreakPending()) return WaitOutcome::kBreak;
     if (ConsoleDialogue::KeyWaiting()) return WaitOutcome::kKey;
-    const platform::WaitResult woke = platform::WaitForInput(true, Port().Descriptor(), -1);
+    const platform::WaitResult woke = platform::WaitForInput(ConsoleDialogue::HasKeyboard(), Port().Descriptor(), -1);
     if (woke.signal) ConsoleDialogue::ActOnSignals();
     if (woke.device_gone) TakeFromPort(true);
   }

@@ -21,6 +21,11 @@ bool BreakPending();
 void ClearBreak();
 // The number of a signal that asks the program to end, 0 when none has come.
 int TerminationSignal();
+// What the program does about a break or a request to end that interrupts a blocking call
+// (reading, writing, opening, setting the terminal or the port): it ends the program, or returns
+// when the program is already on its way out, and the call then gives up or goes on.
+using PendingSignalAction = void (*)();
+void SetPendingSignalAction(PendingSignalAction action);
 // Takes the stop/resume/resize notices that came since the last call and acts on the stop
 // (restores the console, stops the process, takes raw keys back when continued).
 // Returns true when the terminal was resized.

@@ -16,4 +16,8 @@ struct WaitResult {
 // device_descriptor is -1 when no device is waited for; timeout_ms -1 waits without limit.
 WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms);
 
+// From now on a wait for a file, a pipe or the console to take or give bytes gives up after half
+// a second: the program is ending, and a reader or writer that has stopped must not hold it.
+void BoundWaitsForEnding();
+
 }  // namespace platform

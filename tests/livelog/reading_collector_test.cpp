@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,12 @@
 
 namespace {
 
+constexpr std::optional<double> kNotAReading;
+
 // The texts and values of the lines in a stream; a line ends only at a line feed.
-std::vector<std::pair<std::string, double>> Collect(const std::string& stream) {
+std::vector<std::pair<std::string, std::optional<double>>> Collect(const std::string& stream) {
   livelog::ReadingTextCollector collector;
-  std::vector<std::pair<std::string, double>> lines;
+  std::vector<std::pair<std::string, std::optional<double>>> lines;
   for (unsigned char byte : stream) {
     if (collector.Feed(byte)) {
       lines.emplace_back(collector.text(), livelog::ParseReadingText(collector.text()));
@@ -20,22 +23,24 @@ std::vector<std::pair<std::string, double>> Collect(const std::string& stream) {
   return lines;
 }
 
+// A line with no temperature in it (empty, noise, a broken number) is not a reading, never 0.
 TEST(ReadingTextCollector, KeepsSixOfMinusPointSlashAndDigits) {
   struct Case {
     std::string stream;
     std::string text;
-    double value;
+    std::optional<double> value;
   } cases[] = {
       {"23.5\r\n", "23.5", 23.5},
-      {"\n", "", 0.0},
-      {"\r\n", "", 0.0},
+      {"\n", "", kNotAReading},
+      {"\r\n", "", kNotAReading},
+      {"ERR\r\n", "", kNotAReading},
       {"-123.45\r\n", "-123.4", -123.4},
-      {"12/05\r\n", "12/05", 0.0},
+      {"12/05\r\n", "12/05", kNotAReading},
       {"+2 1.5\r\n", "21.5", 21.5},
       {"T=2x3,\x80\xff" "4\r\n", "234", 234.0},
-      {"--5\n", "--5", 0.0},
-      {"1.2.3\n", "1.2.3", 0.0},
-      {"-\n", "-", 0.0},
+      {"--5\n", "--5", kNotAReading},
+      {"1.2.3\n", "1.2.3", kNotAReading},
+      {"-\n", "-", kNotAReading},
       {".5\n", ".5", 0.5},
       {"-0\n", "-0", 0.0},
   };
@@ -43,7 +48,10 @@ TEST(ReadingTextCollector, KeepsSixOfMinusPointSlashAndDigits) {
     const auto lines = Collect(c.stream);
     ASSERT_EQ(lines.size(), 1u) << c.stream;
     EXPECT_EQ(lines[0].first, c.text) << c.stream;
-    EXPECT_DOUBLE_EQ(lines[0].second, c.value) << c.stream;
+    ASSERT_EQ(lines[0].second.has_value(), c.value.has_value()) << c.stream;
+    if (c.value) {
+      EXPECT_DOUBLE_EQ(*lines[0].second, *c.value) << c.stream;
+    }
   }
 }
 

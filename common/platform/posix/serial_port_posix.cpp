@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/posix/interruption_posix.h"
 #include "common/platform/serial_port.h"
 
 namespace platform {
@@ -52,11 +53,7 @@ bool SpeedFor(unsigned baud, speed_t& speed) {
 }
 
 int SetAttributes(int descriptor, const termios& settings) {
-  int result;
-  do {
-    result = tcsetattr(descriptor, TCSANOW, &settings);
-  } while (result != 0 && errno == EINTR);
-  return result;
+  return posix::RetryOnInterrupt([&] { return tcsetattr(descriptor, TCSANOW, &settings); });
 }
 
 void CloseDescriptor(int descriptor) {
@@ -86,10 +83,8 @@ SerialOpenResult SerialPort::Open(std::string_view path) {
     return result;
   }
   const std::string name(path);
-  int descriptor;
-  do {
-    descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
+  const int descriptor =
+      posix::RetryOnInterrupt([&] { return open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
   if (descriptor < 0) {
     result.busy = errno == EBUSY;  // held exclusively by another program
     result.reason = Reason(errno);

@@ -1,5 +1,6 @@
 // The handlers record what came and write one byte to a pipe that every wait watches; the main
-// flow acts at its next check. Only a fatal signal does more: it restores the terminal first,
+// flow acts at its next check, and every blocking call checks on interruption. Only a fault
+// (a signal raised by the program's own instruction) does more: it restores the terminal first,
 // since nothing else will run after it.
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 
 #include "common/platform/posix/console_state_posix.h"
+#include "common/platform/posix/interruption_posix.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 
@@ -23,11 +25,21 @@ volatile sig_atomic_t stop_pending = 0;
 volatile sig_atomic_t resume_pending = 0;
 volatile sig_atomic_t resize_pending = 0;
 bool installed = false;
+PendingSignalAction pending_signal_action = nullptr;
+sigset_t interrupting{};
 
-constexpr std::array kHandled = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU,
-                                 SIGCONT, SIGWINCH, SIGPIPE, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
-                                 SIGABRT};
-std::array<struct sigaction, kHandled.size()> saved_actions{};
+// Signals are numbered below 65 on the systems this layer serves.
+constexpr int kSignalSlots = 65;
+std::array<struct sigaction, kSignalSlots> saved_actions{};
+std::array<bool, kSignalSlots> taken{};
+
+// Raised by the program's own instruction: it cannot go on, so the terminal is restored at once.
+constexpr std::array kFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// Asked from outside to end: the flow ends through its exit path with 128 + the number. Every
+// signal whose default would end the process is here, so that none leaves the terminal raw or
+// the readings unsaved; the real-time signals are added at installation.
+constexpr std::array kTerminations = {SIGTERM, SIGHUP,    SIGQUIT, SIGXCPU,   SIGUSR1, SIGUSR2,
+                                      SIGALRM, SIGVTALRM, SIGPROF, SIGIO,     SIGPWR,  SIGSTKFLT};
 
 void Wake() {
   const int saved_errno = errno;
@@ -67,7 +79,11 @@ void OnFatal(int number) {
   ::raise(number);
 }
 
-void Install(int number, void (*handler)(int), int flags) {
+void Take(int number, void (*handler)(int), int flags) {
+  if (number <= 0 || number >= kSignalSlots) return;
+  if (handler == OnBreak || handler == OnTerminate) sigaddset(&interrupting, number);
+  ::sigaction(number, nullptr, &saved_actions[number]);
+  taken[number] = true;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -79,32 +95,51 @@ void Install(int number, void (*handler)(int), int flags) {
 
 void InstallSignalHandlers() {
   if (installed) return;
+  sigemptyset(&interrupting);
   if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-  for (std::size_t i = 0; i < kHandled.size(); ++i) ::sigaction(kHandled[i], nullptr, &saved_actions[i]);
   // No SA_RESTART: a blocked call must come back so that the flow can act.
-  Install(SIGINT, OnBreak, 0);
-  Install(SIGTERM, OnTerminate, 0);
-  Install(SIGHUP, OnTerminate, 0);
-  Install(SIGQUIT, OnTerminate, 0);
-  Install(SIGTSTP, OnStop, 0);
-  Install(SIGTTIN, OnStop, 0);
-  Install(SIGTTOU, OnStop, 0);
-  Install(SIGCONT, OnContinue, 0);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-  Install(SIGPIPE, SIG_IGN, 0);  // a closed pipe is a failed write, reported like any other
-  for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(fatal, OnFatal, SA_RESETHAND);
+  Take(SIGINT, OnBreak, 0);
+  for (int number : kTerminations) Take(number, OnTerminate, 0);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Take(number, OnTerminate, 0);
+  // Only the keyboard's stop is taken. A program in the background that touches the terminal
+  // is stopped by the system's default for SIGTTIN and SIGTTOU before the call does anything,
+  // and the call goes on once the program is in the foreground; catching them would only make
+  // the call fail and be retried for ever.
+  Take(SIGTSTP, OnStop, 0);
+  Take(SIGCONT, OnContinue, 0);
+  Take(SIGWINCH, OnResize, SA_RESTART);
+  Take(SIGPIPE, SIG_IGN, 0);  // a closed pipe is a failed write, reported like any other
+  // A file size limit makes the write fail with "file too large", which ends the program as a
+  // full disk does, with every whole line kept, instead of killing it mid-line.
+  Take(SIGXFSZ, SIG_IGN, 0);
+  for (int fault : kFaults) Take(fault, OnFatal, SA_RESETHAND);
   installed = true;
 }
 
 void RestoreSignalHandlers() {
   if (!installed) return;
-  for (std::size_t i = 0; i < kHandled.size(); ++i) ::sigaction(kHandled[i], &saved_actions[i], nullptr);
+  for (int number = 1; number < kSignalSlots; ++number) {
+    if (taken[number]) ::sigaction(number, &saved_actions[number], nullptr);
+    taken[number] = false;
+  }
   installed = false;
 }
 
 bool BreakPending() { return break_pending != 0; }
 void ClearBreak() { break_pending = 0; }
 int TerminationSignal() { return termination_signal; }
+
+void SetPendingSignalAction(PendingSignalAction action) { pending_signal_action = action; }
+
+namespace posix {
+
+const sigset_t& InterruptingSignals() { return interrupting; }
+
+void ActOnPendingSignals() {
+  if ((break_pending != 0 || termination_signal != 0) && pending_signal_action != nullptr) pending_signal_action();
+}
+
+}  // namespace posix
 
 bool HandleStopAndResize() {
   bool redraw = false;

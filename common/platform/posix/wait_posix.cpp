@@ -1,8 +1,11 @@
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
 
 #include <cerrno>
 
+#include "common/platform/clock.h"
+#include "common/platform/posix/interruption_posix.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
@@ -11,13 +14,47 @@ namespace platform {
 
 namespace {
 
-long long NowMilliseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+constexpr int kEndingWaitMilliseconds = 500;
+bool ending = false;
 
 }  // namespace
+
+void BoundWaitsForEnding() { ending = true; }
+
+namespace posix {
+
+bool WaitUntilReady(int descriptor, short events) {
+  const std::int64_t deadline = MonotonicMilliseconds() + kEndingWaitMilliseconds;
+  for (;;) {
+    // The signals that end the program are held back between the look at their flags and the
+    // wait, and let through only inside it, so that one arriving in between still wakes it.
+    sigset_t unblocked;
+    ::sigprocmask(SIG_BLOCK, &InterruptingSignals(), &unblocked);
+    if (BreakPending() || TerminationSignal() != 0) {
+      ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+      ActOnPendingSignals();
+    }
+    timespec limit{};
+    timespec* wait = nullptr;
+    if (ending) {
+      const std::int64_t left = deadline - MonotonicMilliseconds();
+      if (left <= 0) {
+        ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+        return false;
+      }
+      limit = {static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
+      wait = &limit;
+    }
+    pollfd watched{descriptor, events, 0};
+    const int ready = ::ppoll(&watched, 1, wait, &unblocked);
+    const int poll_error = errno;
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+    if (ready > 0) return true;  // ready, hung up or failed: the call itself tells which
+    if (ready < 0 && poll_error != EINTR) return true;
+  }
+}
+
+}  // namespace posix
 
 WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms) {
   WaitResult result;
@@ -36,11 +73,11 @@ WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms) 
     watched[count++] = {device_descriptor, POLLIN, 0};
   }
 
-  const long long deadline = timeout_ms >= 0 ? NowMilliseconds() + timeout_ms : 0;
+  const std::int64_t deadline = timeout_ms >= 0 ? MonotonicMilliseconds() + timeout_ms : 0;
   for (;;) {
     int wait_ms = -1;
     if (timeout_ms >= 0) {
-      const long long left = deadline - NowMilliseconds();
+      const std::int64_t left = deadline - MonotonicMilliseconds();
       wait_ms = left > 0 ? static_cast<int>(left) : 0;
     }
     // Bytes handed back by a terminal query count as typed input already waiting.
