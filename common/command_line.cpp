@@ -1,49 +1,149 @@
 #include "common/command_line.h"
 
+#include <getopt.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "common/console_dialogue.h"
 
 namespace {
 
-[[noreturn]] void UsageError(const ProgramDescription& program, const char* problem, std::string_view word) {
-  std::fprintf(stderr, "%.*s: %s '%.*s'\nTry '%.*s --help' for more information.\n",
-               static_cast<int>(program.name.size()), program.name.data(), problem, static_cast<int>(word.size()),
-               word.data(), static_cast<int>(program.name.size()), program.name.data());
-  std::exit(ConsoleDialogue::kExitUsage);
+// Long options are told apart by their index in the program's list, above every letter.
+constexpr int kFirstLongValue = 256;
+constexpr int kHelpValue = 'h';
+constexpr int kVersionValue = 'V';
+// getopt_long's code for a word that is not an option, in "return in order" mode.
+constexpr int kLoneWord = 1;
+
+std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+std::string ShortName(int letter) { return std::string("-") + static_cast<char>(letter); }
+
+bool LooksLikeDevice(std::string_view word) { return word.starts_with("/dev/"); }
+
+// The option with this getopt value: a long option's index, or a short letter.
+const CommandOption* OptionOf(int value, std::span<const CommandOption> options) {
+  if (value >= kFirstLongValue && static_cast<std::size_t>(value - kFirstLongValue) < options.size()) {
+    return &options[static_cast<std::size_t>(value - kFirstLongValue)];
+  }
+  for (const CommandOption& option : options) {
+    if (option.short_name != 0 && option.short_name == value) return &option;
+  }
+  return nullptr;
+}
+
+bool KnownValue(int value, std::span<const CommandOption> options) {
+  return value == kHelpValue || value == kVersionValue || OptionOf(value, options) != nullptr;
+}
+
+CommandLineOutcome UsageProblem(std::string problem) {
+  return {CommandLineOutcome::Kind::kUsageError, std::move(problem)};
+}
+
+std::string LoneWordProblem(const ProgramDescription& program, std::string_view word) {
+  if (!program.device_option.empty() && LooksLikeDevice(word)) {
+    return "unexpected " + Quoted(word) + "; the device is named with " + std::string(program.device_option) + ": " +
+           std::string(program.name) + " " + std::string(program.device_option) + " " + std::string(word);
+  }
+  return "takes no file arguments (it asks for the file name); unexpected " + Quoted(word);
 }
 
 }  // namespace
 
-void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, std::span<const CommandOption> options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word == "--help" || word == "-h") {
-      std::fwrite(program.help.data(), 1, program.help.size(), stdout);
-      std::exit(ConsoleDialogue::kExitOrderly);
+CommandLineOutcome InterpretCommandLine(int argc, char** argv, const ProgramDescription& program,
+                                        std::span<const CommandOption> options) {
+  // getopt_long wants NUL-terminated names without the dashes; they live here while it runs.
+  std::vector<std::string> names;
+  names.reserve(options.size());
+  std::vector<option> table;
+  // '-': words that are not options come back in their place; ':': a missing value is told
+  // apart from an unknown option.
+  std::string letters = "-:hV";
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const CommandOption& known = options[i];
+    std::string_view name = known.name;
+    if (name.starts_with("--")) name.remove_prefix(2);
+    names.emplace_back(name);
+    const int takes = known.flag != nullptr ? no_argument : required_argument;
+    table.push_back({names.back().c_str(), takes, nullptr, kFirstLongValue + static_cast<int>(i)});
+    if (known.short_name != 0) {
+      letters += known.short_name;
+      if (takes == required_argument) letters += ':';
     }
-    if (word == "--version") {
-      std::printf("%.*s %.*s\n", static_cast<int>(program.name.size()), program.name.data(),
-                  static_cast<int>(kSuiteVersion.size()), kSuiteVersion.data());
-      std::exit(ConsoleDialogue::kExitOrderly);
-    }
-    if (!word.starts_with("-")) UsageError(program, "takes no file arguments (it asks for the file name); unexpected", word);
-
-    const std::size_t equals = word.find('=');
-    const std::string_view name = word.substr(0, equals);
-    const CommandOption* match = nullptr;
-    for (const CommandOption& option : options) {
-      if (option.name == name) match = &option;
-    }
-    if (match == nullptr) UsageError(program, "unknown option", word);
-    if (equals != std::string_view::npos) {
-      *match->value = argv[i] + equals + 1;
-    } else if (i + 1 < argc) {
-      *match->value = argv[++i];
-    } else {
-      UsageError(program, "option needs a value:", word);
-    }
-    if (**match->value == '\0') UsageError(program, "option needs a value:", name);
   }
+  table.push_back({"help", no_argument, nullptr, kHelpValue});
+  table.push_back({"version", no_argument, nullptr, kVersionValue});
+  table.push_back({nullptr, 0, nullptr, 0});
+
+  optind = 0;  // starts getopt afresh, also when it has run before
+  opterr = 0;  // the messages are the program's own
+  for (;;) {
+    const int got = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr);
+    if (got == -1) break;
+    // The word getopt has just looked at. A long option always moves on past its word; a short
+    // letter in a group may not have yet, so it is named by its letter.
+    const std::string_view word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    switch (got) {
+      case kHelpValue:
+        return {CommandLineOutcome::Kind::kHelp, {}};
+      case kVersionValue:
+        return {CommandLineOutcome::Kind::kVersion, {}};
+      case kLoneWord:
+        return UsageProblem(LoneWordProblem(program, optarg));
+      case ':':
+        return UsageProblem("option needs a value: " + Quoted(optopt >= kFirstLongValue ? word : ShortName(optopt)));
+      case '?':
+        // A known option here is a long flag that was given a value ("--help=x"); an unknown
+        // letter is named alone; an unknown long option leaves optopt 0.
+        if (optopt != 0 && KnownValue(optopt, options)) return UsageProblem("option takes no value: " + Quoted(word));
+        return UsageProblem("unknown option " + Quoted(optopt != 0 ? ShortName(optopt) : word));
+      default:
+        break;
+    }
+    const CommandOption* match = OptionOf(got, options);
+    if (match == nullptr) return UsageProblem("unknown option " + Quoted(word));
+    if (match->flag != nullptr) {
+      *match->flag = true;
+    } else {
+      if (optarg == nullptr || *optarg == '\0') return UsageProblem("option needs a value: " + Quoted(match->name));
+      *match->value = optarg;
+    }
+  }
+  // Words after "--" are not options either.
+  if (optind < argc) return UsageProblem(LoneWordProblem(program, argv[optind]));
+  return {};
+}
+
+void PrintAndExit(std::string_view program_name, std::string_view text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!written) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n", static_cast<int>(program_name.size()),
+                 program_name.data(), std::strerror(error));
+    std::exit(ConsoleDialogue::kExitCouldNotWork);
+  }
+  std::exit(ConsoleDialogue::kExitOrderly);
+}
+
+void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, std::span<const CommandOption> options) {
+  const CommandLineOutcome outcome = InterpretCommandLine(argc, argv, program, options);
+  switch (outcome.kind) {
+    case CommandLineOutcome::Kind::kRun:
+      return;
+    case CommandLineOutcome::Kind::kHelp:
+      PrintAndExit(program.name, program.help);
+    case CommandLineOutcome::Kind::kVersion:
+      PrintAndExit(program.name, std::string(program.name) + " " + std::string(kSuiteVersion) + "\n");
+    case CommandLineOutcome::Kind::kUsageError:
+      break;
+  }
+  std::fprintf(stderr, "%.*s: %s\nTry '%.*s --help' for more information.\n", static_cast<int>(program.name.size()),
+               program.name.data(), outcome.problem.c_str(), static_cast<int>(program.name.size()),
+               program.name.data());
+  std::exit(ConsoleDialogue::kExitUsage);
 }

@@ -4,6 +4,8 @@
 #include "common/integer_answer.h"
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
+#include "common/platform/console_line_end.h"
+#include "common/platform/files.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
@@ -18,6 +20,9 @@ constexpr int kEscapeSequenceMilliseconds = 50;
 constexpr std::uint16_t kNotAWholeNumber = 106;
 
 std::uint16_t pending_error = 0;
+// Whether the last text written left the cursor inside a line, so that an end's message can
+// start a line of its own.
+bool console_mid_line = false;
 
 // The break key is acted on where the keyboard is read and after console output.
 void ActOnBreakIfPending() {
@@ -41,6 +46,11 @@ class KeyboardLines final : public LineSource {
         for (char c : typed) line.bytes[line.length++] = c;
         line.bytes[line.length++] = '\r';
         line.bytes[line.length++] = '\n';
+        // Without a terminal the answer ends exactly at its line end: the LF of a CR LF pair is
+        // taken with it, so that data on the same standard input starts intact.
+        if (!platform::ConsoleIsTerminal() && key->byte == '\r' && platform::ConsoleTakeLineFeedIfNext()) {
+          decoder_.LineFeedTaken();
+        }
         return;
       }
     }
@@ -75,22 +85,37 @@ void AfterOutput() {
   if (platform::TerminationSignal() != 0) ActOnSignals();
 }
 
+// A break or a request to end that interrupted a blocking call ends the program there, unless
+// it is already ending.
+void ActOnInterruption() {
+  if (ExitPathRunning()) return;
+  if (const int number = platform::TerminationSignal(); number != 0) RunExitPath(ExitRequest{kExitSignalBase + number});
+  if (platform::BreakPending()) ActOnBreakNow();
+}
+
 }  // namespace
 
 void OpenConsole() {
+  platform::ReserveStandardHandles();
+  platform::SetPendingSignalAction(ActOnInterruption);
   platform::InstallSignalHandlers();
   platform::OpenConsole();
 }
 
 void ClearScreen() {
-  platform::ConsoleWrite("\x1b[H\x1b[2J");
+  // A file or a pipe has no screen: the sequence would only be noise in it.
+  if (platform::ConsoleIsTerminal()) platform::ConsoleWrite("\x1b[H\x1b[2J");
   AfterOutput();
 }
 
 void WriteText(std::string_view text) {
+  if (!text.empty()) console_mid_line = text.back() != '\n';
   platform::ConsoleWrite(text);
   AfterOutput();
 }
+
+bool ConsoleMidLine() { return console_mid_line; }
+void NoteConsoleLineEnded() { console_mid_line = false; }
 
 void EndLine() { WriteText("\r\n"); }
 
@@ -109,13 +134,29 @@ std::int32_t ReadInteger() {
   return *value;
 }
 
+std::int32_t AskForInteger(std::string_view prompt) {
+  for (;;) {
+    WriteText(prompt);
+    const std::optional<std::int32_t> value = typed_text.ReadInteger();
+    if (value) return *value;
+    // Answers from a file or a pipe cannot correct themselves: the classic failure stays.
+    if (!platform::ConsoleIsTerminal()) {
+      SetPendingError(kNotAWholeNumber);
+      return 0;
+    }
+    WriteText("Please type a whole number.\r\n");
+  }
+}
+
 bool IsYes(unsigned char answer) { return answer == 'Y' || answer == 'y'; }
 
-bool KeyWaiting() { return platform::BreakPending() || platform::ConsoleKeyWaiting(); }
+bool HasKeyboard() { return platform::ConsoleIsTerminal(); }
+
+bool KeyWaiting() { return platform::BreakPending() || (HasKeyboard() && platform::ConsoleKeyWaiting()); }
 
 void WaitForKey(RedrawProcedure redraw, void* context) {
   while (!KeyWaiting()) {
-    const platform::WaitResult woke = platform::WaitForInput(true, -1, -1);
+    const platform::WaitResult woke = platform::WaitForInput(HasKeyboard(), -1, -1);
     if (woke.signal && ActOnSignals() && redraw != nullptr) redraw(context);
   }
 }
@@ -146,10 +187,14 @@ void CheckIoResult(std::source_location where) {
   if (pending_error != 0) FailureExit(pending_error, PlaceOf(where));
 }
 
-void CantOpenExit(std::string_view name) {
+void CantOpenExit(std::string_view name, std::string_view reason) {
   platform::ConsoleWrite("Can't open ");
   platform::ConsoleWrite(name);
   platform::ConsoleWrite("\r\n");
+  if (!reason.empty()) {
+    platform::ConsoleWrite(reason);
+    platform::ConsoleWrite("\r\n");
+  }
   RunExitPath(ExitRequest{kExitCouldNotWork});
 }
 

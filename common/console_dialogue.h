@@ -37,6 +37,10 @@ TypedName ReadName();
 unsigned char ReadAnswerChar();
 // The full 32-bit value; a text that is not a whole number leaves pending code 106 and gives 0.
 std::int32_t ReadInteger();
+// Writes the prompt and reads a whole number. On a terminal a text that is not one is answered
+// with "Please type a whole number." and the prompt again; without a terminal (answers from a
+// file or a pipe) it leaves pending code 106 and gives 0, as ReadInteger does.
+std::int32_t AskForInteger(std::string_view prompt);
 bool IsYes(unsigned char answer);
 
 // True when a key waits (or the break key was pressed); the key is not taken.
@@ -60,7 +64,8 @@ void SetPendingError(std::uint16_t code);
 std::uint16_t PendingError();
 void CheckIoResult(std::source_location where = std::source_location::current());
 
-[[noreturn]] void CantOpenExit(std::string_view name);
+// "Can't open NAME", then the system's reason on a line of its own (when there is one); exit 1.
+[[noreturn]] void CantOpenExit(std::string_view name, std::string_view reason);
 [[noreturn]] void FailureExit(std::uint16_t number, FailurePlace place);
 [[noreturn]] void EndProgram(int exit_code);
 // The program could not do its job: the console is restored, then one line says why; exit 1.
@@ -69,8 +74,24 @@ void CheckIoResult(std::source_location where = std::source_location::current())
 using ExitProcedure = void (*)();
 // One slot; filling it replaces what it held.
 void SetExitHook(ExitProcedure procedure);
-// Writes out a reading file's buffered lines on every end, before the exit hook runs, so that
-// nothing shown is lost. Separate from the hook, which belongs to the receiver.
-void SetOutputSaver(ExitProcedure procedure);
+
+// What saving the readings came to. A failure is reported on every end, in one line, after the
+// terminal is back: "Readings could not be saved to NAME: REASON".
+struct SaveOutcome {
+  std::uint16_t error = 0;       // 0: every reading is where it belongs
+  std::string_view where;        // the file's name, or "standard output"
+  std::string_view reason;       // the system's words
+};
+using OutputSaver = SaveOutcome (*)();
+// Writes out a reading file's buffered lines and puts them on the disk on every end, before the
+// exit hook runs, so that nothing shown is lost. Separate from the hook, which belongs to the
+// receiver.
+void SetOutputSaver(OutputSaver saver);
+// The readings go to standard output: no message may go there then, so every message goes to
+// the console.
+void SetStandardOutputCarriesReadings(bool carries);
+// The console is a terminal: there is a keyboard, and keys can end waits. Without one there is
+// no key, and the end of the answers' input ends nothing.
+bool HasKeyboard();
 
 }  // namespace ConsoleDialogue

@@ -17,6 +17,9 @@ class KeyDecoder {
   // A line feed ends a line only where lines come from a file or a pipe, not from a keyboard.
   explicit KeyDecoder(bool line_feed_ends_line) : line_feed_ends_line_(line_feed_ends_line) {}
   void SetLineFeedEndsLine(bool ends) { line_feed_ends_line_ = ends; }
+  // The LF of a CR LF pair was taken by the caller itself: a line feed that comes next is a line
+  // end of its own.
+  void LineFeedTaken() { last_was_carriage_return_ = false; }
 
   std::optional<Key> Feed(unsigned char byte);
   // No further byte came in time: an open Esc was a key of its own.

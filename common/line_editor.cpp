@@ -17,6 +17,8 @@ bool LineEditor::Feed(const Key& key, Echo& echo) {
       if (length_ < kMaxLength) {
         chars_[length_++] = static_cast<char>(key.byte);
         echo.Append(std::string_view(&chars_[length_ - 1], 1));
+      } else {
+        echo.Append("\a");
       }
       return false;
     case Key::Kind::kBackspace:

@@ -66,20 +66,26 @@ void CutBackToWholeLines() {
   }
 }
 
-// Hands the buffered bytes over whatever happens, so that a failed write is never repeated.
+// Hands the buffered bytes over whatever happens, so that a failed write is never repeated. A
+// write that a signal interrupts does not come back (the program ends from inside it); its bytes
+// are then still in the buffer, for the end to hand over.
 void HandOver() {
   if (writer.filled == 0) return;
-  const std::size_t count = writer.filled;
-  writer.filled = 0;
-  if (writer.failure != 0) return;
+  if (writer.failure != 0) {
+    writer.filled = 0;
+    return;
+  }
   if (writer.empty_before_first_line) {
     writer.empty_before_first_line = false;
     if (const std::uint16_t error = platform::TruncateFile(writer.handle, 0); error != 0) {
+      writer.filled = 0;
       Fail(error, "the old readings could not be removed");
       return;
     }
   }
+  const std::size_t count = writer.filled;
   const platform::TransferResult put = platform::WriteFile(writer.handle, writer.buffer.data(), count);
+  writer.filled = 0;
   for (std::size_t i = put.count; i > 0; --i) {
     if (writer.buffer[i - 1] == kLineFeed) {
       writer.whole_lines = writer.handed_over + i;

@@ -20,15 +20,20 @@ unsigned char TypedText::Next() {
   return static_cast<unsigned char>(line_.bytes[position_++]);
 }
 
+void TypedText::SkipLineFeed() {
+  if (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) == kLineFeed) ++position_;
+}
+
 void TypedText::SkipRestOfLine() {
   while (Next() != kCarriageReturn) {
   }
-  if (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) == kLineFeed) ++position_;
+  SkipLineFeed();
 }
 
 TypedName TypedText::ReadName() {
   TypedName name;
   HaveLine();
+  // The capacity test only guards the array: a typed line never holds more than a name can.
   while (!LineUsedUp() && static_cast<unsigned char>(line_.bytes[position_]) != kCarriageReturn &&
          name.length < TypedName::kCapacity) {
     name.text[name.length++] = line_.bytes[position_++];
@@ -40,7 +45,9 @@ TypedName TypedText::ReadName() {
 
 unsigned char TypedText::ReadAnswerChar() {
   const unsigned char answer = Next();
-  SkipRestOfLine();
+  // The CR of an empty line is its end already; skipping on would swallow the next line.
+  if (answer == kCarriageReturn) SkipLineFeed();
+  else SkipRestOfLine();
   return answer;
 }
 

@@ -11,7 +11,7 @@
 #include "common/typed_name.h"
 
 struct TypedLine {
-  std::array<char, 128> bytes{};  // up to 126 characters, then CR LF
+  std::array<char, kLongestTypedLine + 2> bytes{};  // up to kLongestTypedLine characters, then CR LF
   std::size_t length = 0;
 };
 
@@ -26,10 +26,10 @@ class TypedText {
  public:
   explicit TypedText(LineSource& source) : source_(source) {}
 
-  // The first 20 characters of the line, exactly as typed; the rest of the line is dropped.
+  // The whole line, exactly as typed (a line is never longer than a name can be).
   TypedName ReadName();
-  // The first character of the line (CR for an empty line), then the rest of the line skipped.
-  // After an empty line the skip reaches into the next line, which is dropped whole.
+  // The first character of the line, then the rest of the line skipped. An empty line gives CR
+  // and ends there: the answer is taken at once, and the next line is left for the next question.
   unsigned char ReadAnswerChar();
   // The whole number of the next word; nullopt when the word is not one.
   std::optional<std::int32_t> ReadInteger();
@@ -39,6 +39,7 @@ class TypedText {
   unsigned char Next();  // the next character, from a new line if need be
   bool LineUsedUp() const { return position_ >= line_.length; }
   void SkipRestOfLine();
+  void SkipLineFeed();  // the LF of the CR LF just taken
 
   LineSource& source_;
   TypedLine line_;

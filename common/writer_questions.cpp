@@ -8,7 +8,9 @@ namespace WriterQuestions {
 void AskForReadingFile() {
   ConsoleDialogue::WriteText("Input Filename: ");
   const TypedName name = ConsoleDialogue::ReadName();
-  if (ReadingFile::CreateReadingFile(name.view()) != 0) ConsoleDialogue::CantOpenExit(name.view());
+  if (ReadingFile::CreateReadingFile(name.view()) != 0) {
+    ConsoleDialogue::CantOpenExit(name.view(), ReadingFile::OpenFailureReason());
+  }
 }
 
 bool AskForFahrenheit() {

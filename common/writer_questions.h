@@ -3,8 +3,9 @@
 
 namespace WriterQuestions {
 
-// "Input Filename: ", and the file created (or emptied) at once; a file that cannot be created
-// ends the program with "Can't open " and the name.
+// "Input Filename: ", and the file opened or created at once (an existing one keeps its bytes
+// until the first reading is written); a file that cannot be opened
+// ends the program with "Can't open " and the name, and the system's reason on the next line.
 void AskForReadingFile();
 // "Change to degrees F? (y/n)": true for an answer that begins with Y or y.
 bool AskForFahrenheit();

@@ -1,6 +1,7 @@
 #include "dumplog/dump_dialogue.h"
 
 #include "common/console_dialogue.h"
+#include "serial/port_option.h"
 
 namespace dumplog {
 
@@ -10,7 +11,7 @@ void WriteBanner() {
   CD::ClearScreen();
   CD::WriteText("***** Read data saved in temperature datalogger *****");
   CD::EndLine();
-  CD::WriteText("   ***** connect datalogger to PC COM2 port *****");
+  ComReceiver::WriteConnectLine("   ");
   CD::EndLine();
   CD::EndLine();
 }

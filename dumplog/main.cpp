@@ -6,6 +6,7 @@
 #include "dumplog/dump_transfer.h"
 #include "dumplog/record_output.h"
 #include "serial/com_receiver.h"
+#include "serial/port_option.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ dumplog::DumpBuffer dump_buffer;
 int main(int argc, char** argv) {
   dumplog::ReadCommandLine(argc, argv);
   ConsoleDialogue::OpenConsole();
+  // The serial device named (or the default) is looked at before anything is asked.
+  ComReceiver::CheckPortBeforeDialogue();
   // 1-4. Banner.
   dumplog::WriteBanner();
   // 5-6. The file's name, and the file created at once.

@@ -1,12 +1,15 @@
-// The graph drawn from any table of readings (any doubles, 1 to 700 lines counted), with its
-// range found as plotlog finds it, any interval, either unit. Every table the arithmetic check
-// accepts is drawn and looked at: only colours 0 and 15, the frame in place, and every label a
-// short number or the unit, on the text grid.
+// The graph drawn from any table of readings (any doubles, 1 to 700 lines counted, some lines
+// not readings), with its range found as plotlog finds it, any interval, either unit, either
+// style. Every table the arithmetic check accepts is drawn and looked at: only colours 0 and 15,
+// the frame in place, and every label a short number or the unit, on the text grid; with the
+// true value axis, every value label in the cell of its tick, and the tick on the row where a
+// reading of its value is drawn.
 // The screen lives on the heap at its exact size, so a write beside it is caught.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -48,9 +51,15 @@ class Bytes {
   std::size_t at_ = 0;
 };
 
+struct Line {
+  Reading value = 0.0;
+  bool bad = false;  // not a reading: stored as 0, as the loader stores it
+};
+
 // Readings of every kind: raw doubles, typical temperatures, wide values, the edges of the
-// arithmetic, and small steps from the previous reading (a smooth curve).
-Reading NextReading(Bytes& bytes, Reading previous) {
+// arithmetic, small steps from the previous reading (a smooth curve), and lines that are not
+// readings.
+Line NextLine(Bytes& bytes, Reading previous) {
   static constexpr double kEdges[] = {
       std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
       -std::numeric_limits<double>::infinity(), 0.0, -0.0, 1.7e38, -1.7e38,
@@ -62,12 +71,13 @@ Reading NextReading(Bytes& bytes, Reading previous) {
       const std::uint64_t bits = bytes.Take(8);
       double raw;
       std::memcpy(&raw, &bits, sizeof raw);
-      return raw;
+      return {raw};
     }
-    case 1: return static_cast<std::int16_t>(bytes.Take(2)) / 10.0;
-    case 2: return static_cast<std::int32_t>(bytes.Take(4)) / 100.0;
-    case 3: return kEdges[(kind >> 3) % std::size(kEdges)];
-    default: return previous + static_cast<std::int8_t>(bytes.Take(1)) / 10.0;
+    case 1: return {static_cast<std::int16_t>(bytes.Take(2)) / 10.0};
+    case 2: return {static_cast<std::int32_t>(bytes.Take(4)) / 100.0};
+    case 3: return {kEdges[(kind >> 3) % std::size(kEdges)]};
+    case 4: return {0.0, true};
+    default: return {previous + static_cast<std::int8_t>(bytes.Take(1)) / 10.0};
   }
 }
 
@@ -107,6 +117,16 @@ void CheckPicture(const plotlog::GraphInput& input) {
     }
     FUZZ_CHECK(IsNumberText(label.view()), "label %zu '%s' is not a number", i, Escaped(text).c_str());
     if (label.row == 27 && label.column == 4 && label.view() == "0") first_time_label = true;
+    if (input.style == plotlog::GraphStyle::kTrueValueAxis && label.column == 0 && label.row < 27) {
+      // A value label: its tick on the row a reading of its value is drawn on, in its cell.
+      const double value = std::strtod(text.c_str(), nullptr);
+      const plotlog::GraphLayout layout = plotlog::ComputeGraphLayout(input);
+      const std::int32_t y = plotlog::ReadingRow(value, input.low_reading, layout.vertical_scale);
+      FUZZ_CHECK(y >= 0 && y <= 423, "value label '%s' for row %d, off the plot", text.c_str(), y);
+      FUZZ_CHECK(plotlog::LabelRowOf(y) == label.row, "value label '%s' on text row %d, its tick on pixel row %d",
+                 text.c_str(), label.row, y);
+      FUZZ_CHECK(screen->ColourAt(36, y) == 15, "no tick on row %d for value label '%s'", y, text.c_str());
+    }
   }
   FUZZ_CHECK(unit_labels == 1, "%d '%s' labels", unit_labels, std::string(unit).c_str());
   FUZZ_CHECK(first_time_label, "no time label 0 under the first reading");
@@ -125,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes bytes(data, size);
   const auto flags = static_cast<std::uint8_t>(bytes.Take(1));
   const auto lines = static_cast<std::int32_t>(bytes.Take(2) % kMostLinesCounted) + 1;
+  const plotlog::GraphStyle style =
+      (flags & 2) != 0 ? plotlog::GraphStyle::kClassic : plotlog::GraphStyle::kTrueValueAxis;
   plotlog::GraphQuestions questions;
   questions.interval_in_minutes = (flags & 1) != 0;
   questions.reading_interval = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes.Take(4)));
@@ -136,24 +158,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reading previous = 20.0;
   for (std::int32_t k = 1; k <= stored; ++k) {
     if (!bytes.empty()) {
-      previous = NextReading(bytes, previous);
+      const Line line = NextLine(bytes, previous);
+      if (!line.bad) previous = line.value;
       ++decoded;
-      table->entries[k] = previous;
+      table->entries[k] = line.value;
+      table->bad[k] = line.bad;
     } else {
-      // A short input repeats its readings, so that long tables need no long inputs.
-      table->entries[k] = decoded > 0 ? table->entries[(k - 1) % decoded + 1] : 0.0;
+      // A short input repeats its lines, so that long tables need no long inputs.
+      const std::int32_t from = decoded > 0 ? (k - 1) % decoded + 1 : 0;
+      table->entries[k] = decoded > 0 ? table->entries[from] : 0.0;
+      table->bad[k] = decoded > 0 && table->bad[from];
     }
+    if (table->bad[k]) ++table->bad_count;
   }
-  plotlog::FindReadingRange(*table);
+  plotlog::FindReadingRange(*table, style);
   FUZZ_CHECK(!(table->low > table->high), "range %.17g to %.17g", table->low, table->high);
 
-  const plotlog::GraphInput input = plotlog::GraphInputOf(*table, questions);
+  const plotlog::GraphInput input = plotlog::GraphInputOf(*table, questions, style);
   FUZZ_CHECK(input.readings.size() == static_cast<std::size_t>(stored) &&
                  input.readings.data() == &table->entries[1],
              "%zu readings given for %d lines", input.readings.size(), lines);
 
   const bool fits = plotlog::GraphArithmeticFits(input);
   if (lines > plotlog::kMaxGraphReadings) FUZZ_CHECK(!fits, "%d readings accepted", lines);
+  if (style == plotlog::GraphStyle::kTrueValueAxis && table->bad_count == stored) {
+    FUZZ_CHECK(!fits, "no line a reading, and still drawn");
+  }
   if (!fits) return 0;  // plotlog refuses the file before it leaves text mode
   plotlog::DrawGraph(input, *screen, *labels);
   CheckPicture(input);

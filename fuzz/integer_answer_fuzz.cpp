@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kLongestLine = 126;
-constexpr std::size_t kNameLength = 20;
+constexpr std::size_t kLongestLine = kLongestTypedLine;
 constexpr std::size_t kWordLength = 32;
 
 struct InputUsedUp {};
@@ -122,18 +121,15 @@ class LineModel {
     if (lines_.empty()) return std::nullopt;
     std::string line = lines_.front();
     lines_.pop_front();
-    return line.substr(0, kNameLength);
+    return line;  // whole: a typed line is never longer than a name can be
   }
 
-  // An empty line answers with its CR, and the skip of the rest runs through the next line.
+  // An empty line answers with its CR and ends there; the next line is the next answer's.
   std::optional<unsigned char> AnswerChar() {
     if (lines_.empty()) return std::nullopt;
     const std::string line = lines_.front();
     lines_.pop_front();
-    if (!line.empty()) return static_cast<unsigned char>(line[0]);
-    if (lines_.empty()) return std::nullopt;
-    lines_.pop_front();
-    return static_cast<unsigned char>('\r');
+    return static_cast<unsigned char>(line.empty() ? '\r' : line[0]);
   }
 
  private:

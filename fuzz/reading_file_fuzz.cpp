@@ -57,11 +57,14 @@ std::vector<std::string> ExpectedFields(const std::uint8_t* data, std::size_t si
   while (at < size && data[at] != kEndOfText) {
     std::string field;
     while (field.size() < ReadingFile::kFieldLength && at < size && data[at] != kCarriageReturn &&
-           data[at] != kEndOfText) {
+           data[at] != kLineFeed && data[at] != kEndOfText) {
       field += static_cast<char>(data[at++]);
     }
+    // A line ends at CR LF, a CR alone or a LF alone.
     while (at < size && data[at] != kEndOfText) {
-      if (data[at++] == kCarriageReturn) {
+      const unsigned char end = data[at++];
+      if (end == kLineFeed) break;
+      if (end == kCarriageReturn) {
         if (at < size && data[at] == kLineFeed) ++at;
         break;
       }
@@ -122,6 +125,8 @@ std::vector<Reading> ValuesFrom(const std::uint8_t* data, std::size_t size) {
 
 void CheckWriterReadsBack(const std::uint8_t* data, std::size_t size) {
   const std::vector<Reading> values = ValuesFrom(data, size);
+  // The writer keeps an existing file until its first line; the readback wants only these lines.
+  FUZZ_CHECK(::ftruncate(memory_file, 0) == 0, "cannot empty %s", memory_file_name.c_str());
   FUZZ_CHECK(ReadingFile::CreateReadingFile(memory_file_name) == 0, "cannot create %s", memory_file_name.c_str());
   std::size_t expected_length = 0;
   for (const Reading value : values) {

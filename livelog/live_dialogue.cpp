@@ -1,6 +1,7 @@
 #include "livelog/live_dialogue.h"
 
 #include "common/console_dialogue.h"
+#include "serial/port_option.h"
 
 namespace livelog {
 
@@ -10,15 +11,13 @@ void WriteBanner() {
   CD::ClearScreen();
   CD::WriteText("***** Collect N data readings from datalogger *****");
   CD::EndLine();
-  CD::WriteText("  ***** connect datalogger to PC COM2 port *****");
+  ComReceiver::WriteConnectLine("  ");
   CD::EndLine();
   CD::EndLine();
 }
 
 std::int32_t AskForCount() {
-  CD::WriteText("How many readings? ");
-  CD::WriteText("# readings: ");
-  const std::int32_t count = CD::ReadInteger();
+  const std::int32_t count = CD::AskForInteger("How many readings? # readings: ");
   CD::CheckIoResult();
   return count;
 }

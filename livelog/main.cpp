@@ -6,12 +6,15 @@
 #include "livelog/live_dialogue.h"
 #include "livelog/live_options.h"
 #include "serial/com_receiver.h"
+#include "serial/port_option.h"
 
 int main(int argc, char** argv) {
   // 1. The line's speed.
   ComReceiver::ComDivisor = 24;
   livelog::ReadCommandLine(argc, argv);
   ConsoleDialogue::OpenConsole();
+  // The serial device named (or the default) is looked at before anything is asked.
+  ComReceiver::CheckPortBeforeDialogue();
   // 2-5. Banner.
   livelog::WriteBanner();
   // 6-7. The file's name, and the file created at once.

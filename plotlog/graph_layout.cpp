@@ -1,5 +1,6 @@
 #include "plotlog/graph_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,9 +25,17 @@ constexpr std::uint8_t kTimeLabelRow = 27;
 constexpr std::uint8_t kUnitLabelRow = 28;
 constexpr std::uint8_t kUnitLabelColumn = 35;
 constexpr std::int16_t kValueTickLeft = 10;
-// Value labels are placed by dividing the tick row by 17, not by the cell height: lower down
-// the label stands clear above its tick, near the top the tick runs through it.
+// Classic value labels are placed by dividing the tick row by 17, not by the cell height: lower
+// down the label stands clear above its tick, near the top the tick runs through it.
 constexpr int kValueLabelRowDivisor = 17;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+// A true-axis tick starts right of its label's text, so that it never strikes through the
+// digits; a label too long for that still keeps this much of its tick beside the axis.
+constexpr std::int16_t kShortestValueTick = 8;
+// A value label is cut to 7 characters; the true value axis allows only values that fit whole.
+constexpr std::int64_t kLowestWholeLabel = -999999;
+constexpr std::int64_t kHighestWholeLabel = 9999999;
 
 // A rounded value stays in 32 bits when the real lies strictly inside these bounds.
 constexpr double kRoundLow = -2147483648.5;
@@ -56,6 +65,33 @@ std::int32_t HeightOf(Reading reading, Reading low_reading, double vertical_scal
   return RoundToInt32((reading - low_reading) * vertical_scale);
 }
 
+bool IsReading(const GraphInput& input, std::size_t index) {
+  return input.style == GraphStyle::kClassic || input.bad.empty() || !input.bad[index];
+}
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+  std::int64_t quotient = value / divisor;
+  if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) --quotient;
+  return quotient;
+}
+
+// The true value axis: every multiple of the tick spacing whose reading would be drawn on the
+// plot (rows 0 to 423), from the bottom up, with the row it is drawn on. The walk starts at the
+// multiple at or below the lowest reading; ticks are at least dozens of pixels apart, so it
+// takes a handful of steps, bounded all the same.
+template <typename Visit>
+void ForEachTrueValueTick(const GraphInput& input, const GraphLayout& layout, Visit&& visit) {
+  const std::int64_t spacing = layout.value_tick_spacing;
+  const auto low_whole = static_cast<std::int64_t>(std::floor(input.low_reading));
+  std::int64_t value = FloorDiv(low_whole, spacing) * spacing;
+  for (int step = 0; step <= kPlotBottom + 1; ++step, value += spacing) {
+    const std::int32_t height = HeightOf(static_cast<double>(value), input.low_reading, layout.vertical_scale);
+    if (height < 0) continue;
+    if (height > kPlotBottom) return;
+    visit(value, static_cast<std::int16_t>(kPlotBottom - height));
+  }
+}
+
 void DrawFrame(PlanarScreen& screen) {
   DrawLine(screen, kPlotLeft, kPlotTop, kPlotRight, kPlotTop, kGraphColour);
   DrawLine(screen, kPlotLeft, kPlotBottom, kPlotRight, kPlotBottom, kGraphColour);
@@ -83,13 +119,28 @@ void DrawTimeUnit(const GraphInput& input, PlanarScreen& screen, GraphLabels& la
   WriteTextCell(screen, labels, label_text, kUnitLabelColumn, kUnitLabelRow, 7);
 }
 
+// Each tick on the row where a reading of its value is drawn, its label in the text cell that
+// holds that row, so no label stands even one row away from its value. The tick runs from just
+// right of the label's text to the value axis.
+void DrawTrueValueTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
+                        GraphLabels& labels, LabelText& label_text) {
+  ForEachTrueValueTick(input, layout, [&](std::int64_t value, std::int16_t y) {
+    PutNumber(label_text, value);
+    const int text_end = kCellWidth * label_text.length();
+    const auto left = static_cast<std::int16_t>(
+        std::clamp(text_end, static_cast<int>(kValueTickLeft), kPlotLeft - kShortestValueTick + 1));
+    DrawLine(screen, left, y, kPlotLeft, y, kGraphColour);
+    WriteTextCell(screen, labels, label_text, 0, static_cast<std::uint8_t>(LabelRowOf(y)), label_text.length());
+  });
+}
+
 // One tick per degree above the lowest reading's whole number, labelled where the value is a
 // multiple of the spacing. Only those ticks draw anything, so the loop steps from one to the
 // next; the ticks and their order are those of a walk over every degree. The tick rows use the
 // rounded scale, so they are evenly spaced and may climb above the screen (clipped there); a
 // label whose text row would be negative is left out.
-void DrawValueTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
-                    GraphLabels& labels, LabelText& label_text) {
+void DrawClassicValueTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
+                           GraphLabels& labels, LabelText& label_text) {
   const std::int64_t scale_rounded = RoundToInt32(layout.vertical_scale);
   const std::int64_t low_rounded = RoundToInt32(input.low_reading);
   const std::int64_t spacing = layout.value_tick_spacing;
@@ -105,20 +156,43 @@ void DrawValueTicks(const GraphInput& input, const GraphLayout& layout, PlanarSc
   }
 }
 
-// Three strokes per pair of readings: the line, one pixel to its left, one pixel lower.
+std::int16_t ReadingX(int index, const GraphLayout& layout) {
+  return Wrap16(index * layout.horizontal_step + kPlotLeft);
+}
+
+std::int16_t ReadingY(const GraphInput& input, const GraphLayout& layout, std::size_t index) {
+  return Wrap16(static_cast<int>(ReadingRow(input.readings[index], input.low_reading, layout.vertical_scale)));
+}
+
+// A reading with no segment to stand on, centred on its place.
+void DrawDot(PlanarScreen& screen, std::int16_t x, std::int16_t y) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    DrawLine(screen, Wrap16(x - 1), Wrap16(y + dy), Wrap16(x + 1), Wrap16(y + dy), kGraphColour);
+  }
+}
+
+// Three strokes per pair of readings: the line, one pixel to its left, one pixel lower. A pair
+// with a line that is not a reading has no segment (true value axis only).
 void DrawDataLine(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen) {
   const auto count = static_cast<std::int16_t>(input.readings.size());
-  std::int32_t h1 = HeightOf(input.readings[0], input.low_reading, layout.vertical_scale);
   for (std::int16_t k = 1; k < count; ++k) {
-    const std::int32_t h2 = HeightOf(input.readings[k], input.low_reading, layout.vertical_scale);
-    const std::int16_t x1 = Wrap16((k - 1) * layout.horizontal_step + kPlotLeft);
-    const std::int16_t x2 = Wrap16(k * layout.horizontal_step + kPlotLeft);
-    const std::int16_t y1 = Wrap16(static_cast<int>(kPlotBottom - static_cast<std::int64_t>(h1)));
-    const std::int16_t y2 = Wrap16(static_cast<int>(kPlotBottom - static_cast<std::int64_t>(h2)));
+    if (!IsReading(input, static_cast<std::size_t>(k - 1)) || !IsReading(input, static_cast<std::size_t>(k))) continue;
+    const std::int16_t x1 = ReadingX(k - 1, layout);
+    const std::int16_t x2 = ReadingX(k, layout);
+    const std::int16_t y1 = ReadingY(input, layout, static_cast<std::size_t>(k - 1));
+    const std::int16_t y2 = ReadingY(input, layout, static_cast<std::size_t>(k));
     DrawLine(screen, x1, y1, x2, y2, kGraphColour);
     DrawLine(screen, Wrap16(x1 - 1), y1, Wrap16(x2 - 1), y2, kGraphColour);
     DrawLine(screen, x1, Wrap16(y1 + 1), x2, Wrap16(y2 + 1), kGraphColour);
-    h1 = h2;
+  }
+  if (input.style == GraphStyle::kClassic || count < 2) return;
+  for (std::int16_t k = 0; k < count; ++k) {
+    const auto index = static_cast<std::size_t>(k);
+    const bool joined_left = k > 0 && IsReading(input, index - 1);
+    const bool joined_right = k + 1 < count && IsReading(input, index + 1);
+    if (IsReading(input, index) && !joined_left && !joined_right) {
+      DrawDot(screen, ReadingX(k, layout), ReadingY(input, layout, index));
+    }
   }
 }
 
@@ -132,13 +206,23 @@ std::int32_t RoundToInt32(double value) {
   return static_cast<std::int32_t>(std::round(value));
 }
 
-GraphInput GraphInputOf(const ReadingTable& table, const GraphQuestions& questions) {
+std::int32_t ReadingRow(Reading reading, Reading low_reading, double vertical_scale) {
+  const std::int64_t row = kPlotBottom - static_cast<std::int64_t>(HeightOf(reading, low_reading, vertical_scale));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(row, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+int LabelRowOf(int pixel_row) { return pixel_row / kCellHeight; }
+
+GraphInput GraphInputOf(const ReadingTable& table, const GraphQuestions& questions, GraphStyle style) {
   std::int32_t count = table.count;
   if (count < 0) count = 0;
   if (count > ReadingTable::kCapacity) count = ReadingTable::kCapacity;
   GraphInput input;
   input.readings =
       std::span<const Reading>(table.entries).subspan(1, static_cast<std::size_t>(count));
+  input.bad = std::span<const bool>(table.bad).subspan(1, static_cast<std::size_t>(count));
+  input.style = style;
   input.low_reading = table.low;
   input.high_reading = table.high;
   input.reading_interval = questions.reading_interval;
@@ -197,19 +281,29 @@ bool GraphArithmeticFits(const GraphInput& input) {
       input.readings.size() > static_cast<std::size_t>(kMaxGraphReadings)) {
     return false;
   }
+  if (!input.bad.empty() && input.bad.size() != input.readings.size()) return false;
+  bool any_reading = false;
+  for (std::size_t k = 0; k < input.readings.size(); ++k) any_reading = any_reading || IsReading(input, k);
+  if (!any_reading) return false;
   if (!std::isfinite(input.low_reading) || !std::isfinite(input.high_reading)) return false;
   const double span = ValueSpan(input.low_reading, input.high_reading);
   if (!std::isfinite(span) || !RoundsIntoInt32(span)) return false;
   const double scale = VerticalScale(span);
   if (!RoundsIntoInt32(input.low_reading)) return false;
-  // The largest value label: the lowest reading's whole number plus the last tick's degrees.
-  const std::int64_t top_label =
-      static_cast<std::int64_t>(RoundToInt32(input.low_reading)) + LastValueTick(scale);
-  if (top_label > std::numeric_limits<std::int32_t>::max()) return false;
-  for (const Reading reading : input.readings) {
-    if (!RoundsIntoInt32((reading - input.low_reading) * scale)) return false;
+  for (std::size_t k = 0; k < input.readings.size(); ++k) {
+    if (IsReading(input, k) && !RoundsIntoInt32((input.readings[k] - input.low_reading) * scale)) return false;
   }
-  return true;
+  if (input.style == GraphStyle::kClassic) {
+    // The largest value label: the lowest reading's whole number plus the last tick's degrees.
+    const std::int64_t top_label =
+        static_cast<std::int64_t>(RoundToInt32(input.low_reading)) + LastValueTick(scale);
+    return top_label <= std::numeric_limits<std::int32_t>::max();
+  }
+  bool labels_whole = true;
+  ForEachTrueValueTick(input, ComputeGraphLayout(input), [&](std::int64_t value, std::int16_t) {
+    if (value < kLowestWholeLabel || value > kHighestWholeLabel) labels_whole = false;
+  });
+  return labels_whole;
 }
 
 void DrawGraph(const GraphInput& input, PlanarScreen& screen, GraphLabels& labels) {
@@ -223,7 +317,11 @@ void DrawGraph(const GraphInput& input, PlanarScreen& screen, GraphLabels& label
   DrawFrame(screen);
   DrawTimeTicks(input, layout, screen, labels, label_text);
   DrawTimeUnit(input, screen, labels, label_text);
-  DrawValueTicks(input, layout, screen, labels, label_text);
+  if (input.style == GraphStyle::kClassic) {
+    DrawClassicValueTicks(input, layout, screen, labels, label_text);
+  } else {
+    DrawTrueValueTicks(input, layout, screen, labels, label_text);
+  }
   DrawDataLine(input, layout, screen);
 }
 

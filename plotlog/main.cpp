@@ -19,16 +19,18 @@ int main(int argc, char** argv) {
   const plotlog::DisplayChoice display = plotlog::ChooseGraphDisplay(options);
   // 1. Banner.
   plotlog::WriteBanner();
-  // 2-3. The file's name, and the file opened at once.
+  // 2-3. The file's name, and the file opened at once. A picture that would be saved over it is
+  // refused now, before any more questions.
   const TypedName name = plotlog::AskForReadingFile();
+  plotlog::RefusePictureOverReadings(options, name);
   // 4-5. Minutes or seconds, and the time between readings.
   questions = plotlog::AskForInterval();
   // 6. Every line of the file into the table.
   plotlog::LoadReadings(table);
   // 7. The lowest and highest reading.
-  plotlog::FindReadingRange(table);
+  plotlog::FindReadingRange(table, options.style);
   // 8. Files the graph cannot show are refused while the screen still shows text.
-  plotlog::RefuseUnplottable(table, name);
+  plotlog::RefuseUnplottable(table, name, options.style);
   // 9. The graph, until a key is pressed; the program ends there.
   plotlog::ShowGraph(table, questions, name, options, display);
 }

@@ -1,8 +1,11 @@
 #include "plotlog/plot_dialogue.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "common/console_dialogue.h"
+#include "common/exit_path.h"
 #include "common/reading_file.h"
 #include "plotlog/graph_layout.h"
 
@@ -20,7 +23,7 @@ void WriteBanner() {
 TypedName AskForReadingFile() {
   CD::WriteText("Input Filename: ");
   const TypedName name = CD::ReadName();
-  if (ReadingFile::OpenReadingFile(name.view()) != 0) CD::CantOpenExit(name.view());
+  if (ReadingFile::OpenReadingFile(name.view()) != 0) CD::CantOpenExit(name.view(), ReadingFile::OpenFailureReason());
   return name;
 }
 
@@ -28,22 +31,42 @@ GraphQuestions AskForInterval() {
   GraphQuestions questions;
   CD::WriteText("Interval in minutes, (not seconds), y/n?");
   questions.interval_in_minutes = CD::IsYes(CD::ReadAnswerChar());
-  CD::WriteText(questions.interval_in_minutes ? "Minutes between data points: " : "Seconds between data points: ");
-  questions.reading_interval = CD::ReadInteger();
+  questions.reading_interval =
+      CD::AskForInteger(questions.interval_in_minutes ? "Minutes between data points: " : "Seconds between data points: ");
   CD::CheckIoResult();
   return questions;
 }
 
-void RefuseUnplottable(const ReadingTable& table, const TypedName& name) {
-  const char* shown = name.empty() ? "standard input" : name.c_str();
-  char reason[160];
+void RefusePictureOverReadings(const PlotOptions& options, const TypedName& name) {
+  if (options.png_path == nullptr) return;
+  // Compared as files, not as names: another path, a symbolic or a hard link to the readings is
+  // the same file, and a picture saved there would replace them. A name that does not exist yet
+  // is no file at all.
+  const std::filesystem::path readings = name.empty() ? std::filesystem::path("/dev/stdin") : std::filesystem::path(name.c_str());
+  std::error_code error;
+  if (!std::filesystem::equivalent(readings, options.png_path, error) || error) return;
+  std::string reason = "--png ";
+  reason += options.png_path;
+  reason += name.empty() ? " is the file read as standard input" : " is the reading file " + std::string(name.view());
+  reason += ": the picture would replace the readings";
+  ConsoleDialogue::RunExitPath(ConsoleDialogue::ExitRequest{CD::kExitUsage, false, 0, {}, reason});
+}
+
+void RefuseUnplottable(const ReadingTable& table, const TypedName& name, GraphStyle style) {
+  // Built whole: a name can be as long as a path, and the line must not be cut.
+  const std::string shown = name.empty() ? std::string("standard input") : std::string(name.view());
+  std::string reason;
   if (table.count == 0) {
-    std::snprintf(reason, sizeof reason, "No readings in %s", shown);
+    reason = "No readings in " + shown;
+  } else if (style == GraphStyle::kTrueValueAxis && table.bad_count == table.count) {
+    reason = "No readings in " + shown +
+             (table.count == 1 ? std::string(": its one line is not a number")
+                               : ": none of its " + std::to_string(table.count) + " lines is a number");
   } else if (table.count > kMaxGraphReadings) {
-    std::snprintf(reason, sizeof reason, "Too many readings in %s: %ld, at most %d", shown,
-                  static_cast<long>(table.count), static_cast<int>(kMaxGraphReadings));
-  } else if (!GraphArithmeticFits(GraphInputOf(table, GraphQuestions{}))) {
-    std::snprintf(reason, sizeof reason, "Readings in %s are too large to draw", shown);
+    reason = "Too many readings in " + shown + ": " + std::to_string(table.count) + ", at most " +
+             std::to_string(kMaxGraphReadings);
+  } else if (!GraphArithmeticFits(GraphInputOf(table, GraphQuestions{}, style))) {
+    reason = "Readings in " + shown + " are too large to draw";
   } else {
     return;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/typed_name.h"
+#include "plotlog/plot_options.h"
 #include "plotlog/reading_table.h"
 
 namespace plotlog {
@@ -10,8 +11,13 @@ void WriteBanner();
 // Asks for the name and opens the file; a file that cannot be opened ends the program.
 TypedName AskForReadingFile();
 GraphQuestions AskForInterval();
-// No readings, more than the graph can draw, or values whose arithmetic has no answer: one line
-// that says so, and the program ends before the screen leaves text.
-void RefuseUnplottable(const ReadingTable& table, const TypedName& name);
+// A picture asked to be saved over the reading file itself (by the same name, another path or a
+// link) would destroy the readings: refused as a usage error (exit 2, one line) as soon as the
+// name is known.
+void RefusePictureOverReadings(const PlotOptions& options, const TypedName& name);
+// No readings (an empty file, or with the true value axis no line that is a number), more than
+// the graph can draw, or values whose arithmetic has no answer: one line that says so, and the
+// program ends before the screen leaves text.
+void RefuseUnplottable(const ReadingTable& table, const TypedName& name, GraphStyle style);
 
 }  // namespace plotlog

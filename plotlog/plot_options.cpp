@@ -11,7 +11,7 @@ namespace plotlog {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: plotlog [--png FILE] [--display auto|sixel|kitty|window|text|none]\n"
+    "Usage: plotlog [--png FILE] [--display auto|sixel|kitty|window|text|none] [--classic]\n"
     "\n"
     "Draws a reading file (one temperature per line) as a line graph of 640 x 480 pixels and\n"
     "shows it until a key is pressed. The program asks for the file's name (an empty name reads\n"
@@ -22,8 +22,10 @@ constexpr std::string_view kHelp =
     "  --display KIND   where to show the graph (default auto: the terminal's own graphics,\n"
     "                   else a desktop window, else a picture of symbols in the terminal;\n"
     "                   none: draw and save only, wait for no key)\n"
+    "  --classic        draw the classic DOS picture: value labels by its formulas, lines\n"
+    "                   that are not readings drawn as 0\n"
     "  -h, --help       show this text\n"
-    "  --version        show the version\n"
+    "  -V, --version    show the version\n"
     "\n"
     "Exit status: 0 done; 1 the file cannot be opened or drawn, the picture cannot be saved, or\n"
     "the display asked for is not available here; 2 usage error; 255 Ctrl-C; 128+N ended by\n"
@@ -35,11 +37,14 @@ constexpr std::string_view kHelp =
 PlotOptions ReadCommandLine(int argc, char** argv) {
   PlotOptions options;
   const char* display_name = nullptr;
+  bool classic = false;
   const CommandOption known[] = {
       {"--png", "FILE", &options.png_path},
       {"--display", "KIND", &display_name},
+      {"--classic", &classic},
   };
   ParseCommandLine(argc, argv, {"plotlog", kHelp}, known);
+  if (classic) options.style = GraphStyle::kClassic;
   if (display_name != nullptr && !ParseDisplayKind(display_name, options.display)) {
     std::fprintf(stderr, "plotlog: unknown display '%s' (auto, sixel, kitty, window, text or none)\n", display_name);
     std::exit(ConsoleDialogue::kExitUsage);

@@ -1,6 +1,7 @@
 #include "plotlog/png_writer.h"
 
 #include <spng.h>
+#include <unistd.h>
 
 #include <array>
 #include <bit>
@@ -8,7 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
+#include <system_error>
 
 namespace plotlog {
 
@@ -56,6 +61,54 @@ PngResult FileFailure(int error_number) {
   result.error_number = error_number;
   result.message = std::strerror(error_number);
   return result;
+}
+
+struct TemporaryFile {
+  std::FILE* file = nullptr;
+  std::filesystem::path path;
+  int error_number = 0;
+};
+
+// A new file in the folder of `target`, so that renaming it over the target cannot cross file
+// systems: ".NAME.XXXXXX" with a random tail, created only where no file of that name exists.
+TemporaryFile CreateTemporaryBeside(const std::filesystem::path& target) {
+  static constexpr char kTail[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  TemporaryFile temporary;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "." + target.filename().string() + ".";
+    for (int i = 0; i < 6; ++i) name += kTail[random() % (sizeof kTail - 1)];
+    temporary.path = target.parent_path() / name;
+    errno = 0;
+    temporary.file = std::fopen(temporary.path.c_str(), "wbx");
+    if (temporary.file != nullptr) return temporary;
+    if (errno != EEXIST) break;
+  }
+  temporary.error_number = errno != 0 ? errno : EIO;
+  return temporary;
+}
+
+// The whole picture, on the disk before the rename makes it the named file: a crash then leaves
+// the earlier picture or the new one, never a part.
+int WriteAndSync(std::FILE* file, const std::vector<std::uint8_t>& png) {
+  errno = 0;
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) return errno != 0 ? errno : EIO;
+  if (std::fflush(file) != 0) return errno != 0 ? errno : EIO;
+  if (::fsync(::fileno(file)) != 0) return errno;
+  return 0;
+}
+
+PngResult WriteInPlace(const std::filesystem::path& target, const std::vector<std::uint8_t>& png) {
+  std::FILE* file = std::fopen(target.c_str(), "wb");
+  if (file == nullptr) return FileFailure(errno);
+  errno = 0;
+  const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
+  const int write_error = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
+  errno = 0;
+  const int close_error = std::fclose(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
+  if (write_error != 0) return FileFailure(write_error);
+  if (close_error != 0) return FileFailure(close_error);
+  return {};
 }
 
 }  // namespace
@@ -131,16 +184,33 @@ PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path) {
   PngResult result = EncodeScreenPng(screen, png);
   if (!result.ok()) return result;
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return FileFailure(errno);
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // A name that is a symbolic link: the picture replaces the file it points to, as writing
+  // through the link would, and the link stays.
+  fs::path target = path;
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    const fs::path resolved = fs::weakly_canonical(target, error);
+    if (!error) target = resolved;
+  }
+  // A name that is not a plain file (a device such as /dev/stdout, a pipe) takes the bytes as
+  // they come; putting a file in its place would replace the device itself.
+  const fs::file_status existing = fs::status(target, error);
+  if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_directory(existing)) {
+    return WriteInPlace(target, png);
+  }
+  TemporaryFile temporary = CreateTemporaryBeside(target);
+  if (temporary.file == nullptr) return FileFailure(temporary.error_number);
+  const int write_error = WriteAndSync(temporary.file, png);
   errno = 0;
-  const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
-  const int write_error = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
-  errno = 0;
-  const int close_error = std::fclose(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
-  if (write_error != 0) return FileFailure(write_error);
-  if (close_error != 0) return FileFailure(close_error);
-  return {};
+  const int close_error = std::fclose(temporary.file) == 0 ? 0 : (errno != 0 ? errno : EIO);
+  const int failed = write_error != 0 ? write_error : close_error;
+  if (failed == 0) {
+    fs::rename(temporary.path, target, error);
+    if (!error) return {};
+  }
+  fs::remove(temporary.path, error);
+  return FileFailure(failed != 0 ? failed : error.value());
 }
 
 }  // namespace plotlog

@@ -29,7 +29,11 @@ void PackScreenNibbles(const PlanarScreen& screen, std::vector<std::uint8_t>& pa
 // Encodes the screen into `png` (replacing what it held).
 PngResult EncodeScreenPng(const PlanarScreen& screen, std::vector<std::uint8_t>& png);
 
-// Writes the picture to a file, created or replaced.
+// Writes the picture to a file, created or replaced. The picture goes to a new file in the same
+// folder first and is renamed over the name only once it is complete and on the disk; a failure
+// removes that file and leaves whatever the name held before untouched. A name that is a
+// symbolic link replaces the file it points to; one that is a device or a pipe is written to
+// directly.
 PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path);
 
 }  // namespace plotlog

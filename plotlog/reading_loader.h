@@ -5,10 +5,12 @@
 
 namespace plotlog {
 
-// Reads the open reading file to its end. A line that is not a number is stored as 0 and
-// reported with "Error in data" and its line number. Lines past the table's room are counted,
-// not stored.
+// Reads the open reading file to its end. A line that is not a number is marked bad, stored as
+// 0, and reported with "Error in data" and its line number. Lines past the table's room are
+// counted, not stored.
 void LoadReadings(ReadingTable& table);
-void FindReadingRange(ReadingTable& table);
+// The lowest and highest reading. The true value axis leaves lines that are not readings out
+// (both stay 0 when there is no reading at all); the classic style takes their 0 in.
+void FindReadingRange(ReadingTable& table, GraphStyle style);
 
 }  // namespace plotlog

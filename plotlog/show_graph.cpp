@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/console_dialogue.h"
+#include "plotlog/bad_line_note.h"
 #include "plotlog/graph_layout.h"
 #include "plotlog/png_writer.h"
 
@@ -33,13 +34,19 @@ DisplayChoice ChooseGraphDisplay(const PlotOptions& options) {
 
 void ShowGraph(const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
                const PlotOptions& options, const DisplayChoice& display) {
-  DrawGraph(GraphInputOf(table, questions), screen, labels);
+  DrawGraph(GraphInputOf(table, questions, options.style), screen, labels);
   if (options.png_path != nullptr) SavePicture(options.png_path);
   if (display.kind != DisplayKind::kNone) {
     const std::unique_ptr<GraphView> view = MakeGraphView(display);
     view->Show(screen, labels, name.empty() ? std::string_view("standard input") : name.view());
     view->WaitForKey();
     view->Close();
+    // A display that took the whole terminal may have covered the "Error in data" lines (a
+    // terminal without an alternate screen loses them): they are named again below the graph.
+    if (const std::string note = BadLineNote(table, options.style); !note.empty()) {
+      ConsoleDialogue::WriteText(note);
+      ConsoleDialogue::EndLine();
+    }
   }
   ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
 }

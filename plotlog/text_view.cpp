@@ -1,6 +1,5 @@
 #include "plotlog/text_view.h"
 
-#include "common/console_dialogue.h"
 #include "common/platform/terminal.h"
 #include "plotlog/braille_picture.h"
 
@@ -25,7 +24,8 @@ void TextView::Draw() {
 // A resized terminal needs the picture fitted again, and one back from a stop shows an empty
 // alternate screen.
 void TextView::WaitForKey() {
-  ConsoleDialogue::WaitForKey(
+  WaitForGraphKey(
+      keys_,
       [](void* view) {
         TextView& self = *static_cast<TextView*>(view);
         if (self.screen_ != nullptr) self.Draw();

@@ -1,5 +1,6 @@
-// The command line of the programs that talk to the logger: one option, the serial device that
-// stands for COM2, besides --help and --version.
+// The command line of the programs that talk to the logger: the serial device that stands for
+// COM2 (-p, --port), the list of the serial devices there are (--list-ports), besides -h/--help
+// and -V/--version; and the look at that device before the first question.
 #pragma once
 
 #include <string_view>
@@ -12,6 +13,17 @@ struct PortProgramText {
   std::string_view exit_status;  // its ends and their codes, for --help
 };
 
+// --list-ports prints the devices and ends the program here (exit 0).
 void ReadPortCommandLine(int argc, char** argv, const PortProgramText& text);
+
+// Before the first question, so that nothing is asked and no file touched for nothing: a port
+// that does not exist, is not a device, or is the program's own terminal ends the program
+// (exit 1) with the reason, the hint to use --port DEVICE, and the serial devices there are.
+// The port is still opened only where the program opens it (ComOpen).
+void CheckPortBeforeDialogue();
+
+// The banner's line that says where the logger goes: "PC COM2 port" for the default port, else
+// the device in use, so that the banner never sends the user to the wrong socket.
+void WriteConnectLine(std::string_view indent);
 
 }  // namespace ComReceiver

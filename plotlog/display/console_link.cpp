@@ -1,5 +1,7 @@
 #include "plotlog/display/console_link.h"
 
+#include <sys/ioctl.h>
+
 #include "common/platform/terminal.h"
 
 namespace plotlog {
@@ -12,5 +14,16 @@ int ConsoleLink::ReadByteWithin(int milliseconds) {
 }
 
 void ConsoleLink::PushBack(std::string_view typed) { platform::ConsolePushBack(typed); }
+
+void ConsoleLink::ReturnToTerminal(std::string_view typed) {
+  const int terminal = platform::ConsoleIsTerminal() ? platform::ConsoleInputDescriptor() : -1;
+  std::size_t given = 0;
+  while (terminal >= 0 && given < typed.size()) {
+    char byte = typed[given];
+    if (::ioctl(terminal, TIOCSTI, &byte) != 0) break;
+    ++given;
+  }
+  if (given < typed.size()) PushBack(typed.substr(given));
+}
 
 }  // namespace plotlog

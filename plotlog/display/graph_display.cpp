@@ -5,6 +5,7 @@
 
 #include "common/platform/terminal.h"
 #include "plotlog/display/console_link.h"
+#include "plotlog/display/late_answers.h"
 #include "plotlog/display/sdl_graph_window.h"
 #include "plotlog/display/terminal_graph_views.h"
 #include "plotlog/display/terminal_probe.h"
@@ -27,9 +28,14 @@ std::string_view WhyNotAskable() {
   return {};
 }
 
-TerminalAnswers AskTerminal() {
-  ConsoleLink link;
-  return ProbeTerminal(link, kTerminalAnswerMilliseconds);
+// One console, one graph per run: the link and the filter of late answers live as long as the
+// program.
+ConsoleLink console_link;
+LateAnswerFilter late_answers(console_link, false);
+
+void AskTerminal(DisplayChoice& choice) {
+  choice.terminal = ProbeTerminal(console_link, kTerminalAnswerMilliseconds);
+  choice.answers_pending = !choice.terminal.device_attributes;
 }
 
 std::string Refusal(DisplayKind kind, std::string_view why) {
@@ -47,7 +53,7 @@ DisplayChoice ChooseTerminalGraphics(DisplayKind kind) {
     choice.unavailable = Refusal(kind, why);
     return choice;
   }
-  choice.terminal = AskTerminal();
+  AskTerminal(choice);
   const bool available = kind == DisplayKind::kSixel ? choice.terminal.sixel : choice.terminal.kitty;
   if (!available) {
     choice.unavailable = Refusal(kind, kind == DisplayKind::kSixel
@@ -80,7 +86,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
   }
 
   if (WhyNotAskable().empty()) {
-    choice.terminal = AskTerminal();
+    AskTerminal(choice);
     // Both pictures are exact; the PNG is much shorter than the sixel text and needs no colour
     // registers, so a terminal that offers both gets the PNG.
     if (choice.terminal.kitty) {
@@ -101,20 +107,22 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
 }
 
 std::unique_ptr<GraphView> MakeGraphView(const DisplayChoice& choice) {
+  late_answers = LateAnswerFilter(console_link, choice.answers_pending);
+  KeyFilter* const keys = &late_answers;
   switch (choice.kind) {
     case DisplayKind::kSixel:
-      return std::make_unique<SixelGraphView>(choice.terminal);
+      return std::make_unique<SixelGraphView>(choice.terminal, keys);
     case DisplayKind::kKitty:
-      return std::make_unique<KittyGraphView>();
+      return std::make_unique<KittyGraphView>(keys);
     case DisplayKind::kWindow:
-      return std::make_unique<WindowGraphView>(choice.window_driver);
+      return std::make_unique<WindowGraphView>(choice.window_driver, keys);
     case DisplayKind::kNone:
       return nullptr;
     case DisplayKind::kAuto:
     case DisplayKind::kText:
       break;
   }
-  return std::make_unique<TextView>();
+  return std::make_unique<TextView>(keys);
 }
 
 }  // namespace plotlog

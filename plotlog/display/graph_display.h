@@ -16,7 +16,8 @@
 namespace plotlog {
 
 // How long the terminal has to answer the graphics queries. Every terminal answers the last of
-// them at once; only a line with no terminal on it lets the time run out.
+// them at once; a line with no terminal on it lets the time run out, and so may a slow remote
+// link, whose answers then come later and are dropped (DisplayChoice::answers_pending).
 inline constexpr int kTerminalAnswerMilliseconds = 500;
 
 struct DisplayChoice {
@@ -24,6 +25,9 @@ struct DisplayChoice {
   // Not empty when the requested display cannot be had: one line saying why, for the user.
   std::string unavailable;
   TerminalAnswers terminal;   // what the terminal said about itself, when it was asked
+  // The terminal was asked and its last answer had not come in time: the answers may still
+  // arrive, while the graph is shown, and are then dropped rather than taken for a key.
+  bool answers_pending = false;
   std::string window_driver;  // the video driver a window opens on
 };
 
@@ -31,7 +35,8 @@ struct DisplayChoice {
 // the terminal has to be asked; keys typed meanwhile stay queued for the dialogue.
 DisplayChoice ChooseDisplay(DisplayKind requested);
 
-// The view for a choice that is available; null for kNone.
+// The view for a choice that is available; null for kNone. Its key wait drops terminal answers
+// that arrive late.
 std::unique_ptr<GraphView> MakeGraphView(const DisplayChoice& choice);
 
 }  // namespace plotlog

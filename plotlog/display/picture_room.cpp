@@ -2,6 +2,22 @@
 
 namespace plotlog {
 
+namespace {
+
+// A size in pixels that may hold a border around the cells (xterm counts its inner border in
+// the size its terminal driver reports): only the whole cells are room for the picture.
+PixelRoom WholeCells(int width, int height, const platform::ConsoleSize& size, int& cell_height) {
+  PixelRoom room{width, height};
+  if (size.columns > 0 && size.rows > 0) {
+    cell_height = height / size.rows;
+    room.width = width / size.columns * size.columns;
+    room.height = cell_height * size.rows;
+  }
+  return room;
+}
+
+}  // namespace
+
 PixelRoom PictureRoom(const TerminalAnswers& answers, const platform::ConsoleSize& size) {
   PixelRoom room;
   int cell_height = 0;
@@ -10,13 +26,9 @@ PixelRoom PictureRoom(const TerminalAnswers& answers, const platform::ConsoleSiz
     room.height = answers.cell_height * size.rows;
     cell_height = answers.cell_height;
   } else if (size.pixel_width > 0 && size.pixel_height > 0) {
-    room.width = size.pixel_width;
-    room.height = size.pixel_height;
-    if (size.rows > 0) cell_height = size.pixel_height / size.rows;
+    room = WholeCells(size.pixel_width, size.pixel_height, size, cell_height);
   } else if (answers.text_area_width > 0 && answers.text_area_height > 0) {
-    room.width = answers.text_area_width;
-    room.height = answers.text_area_height;
-    if (size.rows > 0) cell_height = answers.text_area_height / size.rows;
+    room = WholeCells(answers.text_area_width, answers.text_area_height, size, cell_height);
   }
   if (room.height > cell_height) room.height -= cell_height;
   return room;

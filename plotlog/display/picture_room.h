@@ -13,7 +13,8 @@ struct PixelRoom {
 
 // The text area in pixels, from the freshest source: the cell size times the current number of
 // rows and columns, else the size the terminal driver reports, else the text area's size as
-// answered at start. The last text row is left out: a terminal moves the cursor below a sixel
+// answered at start; of a reported size only the whole cells count (a terminal may include
+// its border). The last text row is left out: a terminal moves the cursor below a sixel
 // image, and an image that reaches the bottom row would scroll its own top away.
 PixelRoom PictureRoom(const TerminalAnswers& answers, const platform::ConsoleSize& size);
 

@@ -10,20 +10,6 @@ namespace {
 constexpr int kBandHeight = 6;
 constexpr char kEmptySixel = '?';  // a column with no pixel set: the sixel value 0
 
-int CeilDiv(int value, int divisor) { return (value + divisor - 1) / divisor; }
-
-// Whether the output pixel (x, y) of the shrunk picture is white.
-bool LitBlock(const PlanarScreen& screen, int scale, int x, int y) {
-  const int x_end = std::min((x + 1) * scale, PlanarScreen::kWidth);
-  const int y_end = std::min((y + 1) * scale, PlanarScreen::kHeight);
-  for (int sy = y * scale; sy < y_end; ++sy) {
-    for (int sx = x * scale; sx < x_end; ++sx) {
-      if (screen.ColourAt(sx, sy) != 0) return true;
-    }
-  }
-  return false;
-}
-
 // Writes `count` repetitions of one sixel character, using the repeat introducer where it is
 // shorter than the characters themselves.
 void AppendRun(char sixel, int count, std::string& out) {
@@ -55,20 +41,52 @@ bool AppendColourPass(const std::vector<std::uint8_t>& masks, std::string& out) 
 
 }  // namespace
 
-int SixelScaleFor(int room_width, int room_height) {
-  if (room_width <= 0 || room_height <= 0) return 1;
-  int scale = 1;
-  while (CeilDiv(PlanarScreen::kWidth, scale) > room_width ||
-         CeilDiv(PlanarScreen::kHeight, scale) > room_height) {
-    ++scale;
+void ShrinkScreen(const PlanarScreen& screen, SixelSize size, std::vector<std::uint8_t>& lit) {
+  size.width = std::clamp(size.width, 1, PlanarScreen::kWidth);
+  size.height = std::clamp(size.height, 1, PlanarScreen::kHeight);
+  lit.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
+  for (int y = 0; y < PlanarScreen::kHeight; ++y) {
+    const int row = y * size.height / PlanarScreen::kHeight;
+    std::uint8_t* out = &lit[static_cast<std::size_t>(row) * static_cast<std::size_t>(size.width)];
+    for (int byte = 0; byte < PlanarScreen::kBytesPerRow; ++byte) {
+      const int offset = y * PlanarScreen::kBytesPerRow + byte;
+      unsigned bits = 0;
+      for (int p = 0; p < PlanarScreen::kPlaneCount; ++p) bits |= screen.plane(p)[offset];
+      if (bits == 0) continue;  // the graph is mostly black
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((bits & (0x80u >> bit)) != 0) out[(byte * 8 + bit) * size.width / PlanarScreen::kWidth] = 1;
+      }
+    }
   }
-  return scale;
 }
 
-void AppendSixelImage(const PlanarScreen& screen, int scale, std::string& out) {
-  if (scale < 1) scale = 1;
-  const int width = CeilDiv(PlanarScreen::kWidth, scale);
-  const int height = CeilDiv(PlanarScreen::kHeight, scale);
+SixelSize SixelSizeFor(int room_width, int room_height) {
+  SixelSize size;
+  if (room_width <= 0 || room_height <= 0) return size;
+  // The widest picture whose height, at the screen's shape, still fits.
+  const long long by_height = static_cast<long long>(room_height) * PlanarScreen::kWidth / PlanarScreen::kHeight;
+  size.width = static_cast<int>(std::min<long long>({PlanarScreen::kWidth, room_width, by_height}));
+  size.width = std::max(size.width, 1);
+  size.height = std::max(size.width * PlanarScreen::kHeight / PlanarScreen::kWidth, 1);
+  return size;
+}
+
+std::string ShrunkPictureHint(SixelSize size, int columns) {
+  const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+  // The longest wording that fits: a narrow terminal is the reason for the hint in the first place.
+  std::string hint = "Graph shrunk to " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                     " to fit: a larger terminal or --display window shows it whole.";
+  if (hint.size() > room) hint = "Shrunk to fit: a larger terminal or --display window shows it whole";
+  if (hint.size() > room) hint = "Shrunk: larger terminal or --display window shows it whole";
+  if (hint.size() > room) hint.resize(room);
+  return hint;
+}
+
+void AppendSixelImage(const PlanarScreen& screen, SixelSize size, std::string& out) {
+  size.width = std::clamp(size.width, 1, PlanarScreen::kWidth);
+  size.height = std::clamp(size.height, 1, PlanarScreen::kHeight);
+  const int width = size.width;
+  const int height = size.height;
 
   // The introducer's aspect parameter is left at its default: the raster attributes that follow
   // set square pixels (1:1) and the size. Then the two colour registers, in RGB percentages.
@@ -78,21 +96,18 @@ void AppendSixelImage(const PlanarScreen& screen, int scale, std::string& out) {
   out += std::to_string(height);
   out += "#0;2;0;0;0#1;2;100;100;100";
 
-  std::vector<std::uint8_t> lit(static_cast<std::size_t>(width) * kBandHeight);
+  std::vector<std::uint8_t> lit;
+  ShrinkScreen(screen, size, lit);
   std::vector<std::uint8_t> masks(static_cast<std::size_t>(width));
   for (int band_top = 0; band_top < height; band_top += kBandHeight) {
     const int rows = std::min(kBandHeight, height - band_top);
-    for (int row = 0; row < rows; ++row) {
-      for (int x = 0; x < width; ++x) {
-        lit[static_cast<std::size_t>(row * width + x)] = LitBlock(screen, scale, x, band_top + row) ? 1 : 0;
-      }
-    }
+    const std::uint8_t* band = &lit[static_cast<std::size_t>(band_top) * static_cast<std::size_t>(width)];
     bool painted = false;
     for (std::uint8_t colour = 0; colour < 2; ++colour) {
       for (int x = 0; x < width; ++x) {
         std::uint8_t mask = 0;
         for (int row = 0; row < rows; ++row) {
-          if (lit[static_cast<std::size_t>(row * width + x)] == colour) mask = static_cast<std::uint8_t>(mask | (1u << row));
+          if (band[static_cast<std::size_t>(row * width + x)] == colour) mask = static_cast<std::uint8_t>(mask | (1u << row));
         }
         masks[static_cast<std::size_t>(x)] = mask;
       }

@@ -44,6 +44,8 @@ class TerminalAnswerReader {
   void Finish();
 
   bool Complete() const { return answers_.device_attributes; }
+  // An escape sequence or control string has begun and is not finished: more of it is coming.
+  bool InSequence() const { return state_ != State::kText; }
   const TerminalAnswers& answers() const { return answers_; }
   std::string_view typed() const { return {typed_.data(), typed_length_}; }
 

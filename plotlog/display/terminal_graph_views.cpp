@@ -1,9 +1,9 @@
 #include "plotlog/display/terminal_graph_views.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "common/console_dialogue.h"
 #include "common/platform/terminal.h"
 #include "plotlog/display/kitty_transmitter.h"
 #include "plotlog/display/picture_room.h"
@@ -30,7 +30,8 @@ void TerminalPictureView::Draw() {
 }
 
 void TerminalPictureView::WaitForKey() {
-  ConsoleDialogue::WaitForKey(
+  WaitForGraphKey(
+      keys_,
       [](void* view) {
         auto& self = *static_cast<TerminalPictureView*>(view);
         if (self.shown_) self.Draw();
@@ -49,8 +50,16 @@ void TerminalPictureView::Close() {
 }
 
 void SixelGraphView::AppendPicture(const PlanarScreen& screen, std::string& out) {
-  const PixelRoom room = PictureRoom(answers_, platform::ConsoleGetSize());
-  AppendSixelImage(screen, SixelScaleFor(room.width, room.height), out);
+  const platform::ConsoleSize console = platform::ConsoleGetSize();
+  const PixelRoom room = PictureRoom(answers_, console);
+  const SixelSize size = SixelSizeFor(room.width, room.height);
+  AppendSixelImage(screen, size, out);
+  // The last row, which the picture leaves free, says why the picture is small and how to see it
+  // whole.
+  if (size.Shrunk()) {
+    out += "\x1b[" + std::to_string(console.rows) + ";1H";
+    out += ShrunkPictureHint(size, console.columns);
+  }
 }
 
 void KittyGraphView::AppendPicture(const PlanarScreen& screen, std::string& out) {

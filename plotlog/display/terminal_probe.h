@@ -18,10 +18,18 @@ class TerminalLink {
   virtual int ReadByteWithin(int milliseconds) = 0;
   // Hands typed bytes back so that the next read sees them first.
   virtual void PushBack(std::string_view typed) = 0;
+  // Hands typed bytes back to the terminal itself, so that they stay queued for whatever reads
+  // it after the program; where the terminal cannot take them back, as PushBack.
+  virtual void ReturnToTerminal(std::string_view typed) { PushBack(typed); }
 };
 
+// How long the rest of an answer that has begun may take to arrive.
+inline constexpr int kAnswerRestMilliseconds = 200;
+
 // Sends kTerminalQueries and reads until the device attributes come back or `timeout_ms` has
-// passed since the queries went out. Bytes typed meanwhile are pushed back in the order typed.
+// passed since the queries went out; an answer under way at that moment is read to its end (or
+// until its bytes stop coming), so that its tail is not later taken for typing. Bytes typed
+// meanwhile are pushed back in the order typed.
 TerminalAnswers ProbeTerminal(TerminalLink& link, int timeout_ms);
 
 }  // namespace plotlog

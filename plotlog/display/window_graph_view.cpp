@@ -19,7 +19,7 @@ void WindowGraphView::Show(const PlanarScreen& screen, const GraphLabels& labels
   std::string reason;
   if (window_->Open(driver_, screen, title, reason)) return;
   window_.reset();
-  fallback_ = std::make_unique<TextView>();
+  fallback_ = std::make_unique<TextView>(keys_);
   fallback_->Show(screen, labels, title);
 }
 
@@ -33,7 +33,7 @@ void WindowGraphView::WaitForKey() {
   for (;;) {
     ConsoleDialogue::ActOnSignals();  // a resize or a stop leaves the window as it is
     if (window_->HandleEvents() != SdlGraphWindow::Event::kNone) return;
-    if (terminal && ConsoleDialogue::KeyWaiting()) return;
+    if (terminal && GraphKeyWaiting(keys_)) return;
     const int descriptor = window_->EventDescriptor();
     platform::WaitForInput(terminal, descriptor, descriptor >= 0 ? -1 : kWindowLookMilliseconds);
   }

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "plotlog/display/sdl_graph_window.h"
+#include "plotlog/graph_key.h"
 #include "plotlog/graph_view.h"
 
 namespace plotlog {
 
 class WindowGraphView final : public GraphView {
  public:
-  explicit WindowGraphView(std::string driver) : driver_(std::move(driver)) {}
+  // `keys` (may be null) looks at what waits in the terminal before it ends the graph; it must
+  // outlive the view.
+  WindowGraphView(std::string driver, KeyFilter* keys) : driver_(std::move(driver)), keys_(keys) {}
 
   void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) override;
   void WaitForKey() override;
@@ -21,6 +24,7 @@ class WindowGraphView final : public GraphView {
 
  private:
   std::string driver_;
+  KeyFilter* keys_;
   std::unique_ptr<SdlGraphWindow> window_;
   // Used when the window cannot be opened after all (the display went away since the start).
   std::unique_ptr<GraphView> fallback_;

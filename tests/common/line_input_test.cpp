@@ -4,6 +4,7 @@
 
 #include "common/key_decoder.h"
 #include "common/line_editor.h"
+#include "common/typed_name.h"
 
 namespace {
 
@@ -57,10 +58,16 @@ TEST(LineInput, EditsTheLineAsTyped) {
   }
 }
 
-TEST(LineInput, HoldsAtMost126Characters) {
-  const Typed typed = TypeBytes(std::string(127, 'x') + "\r");
-  EXPECT_EQ(typed.line.size(), 126u);
-  EXPECT_EQ(typed.echo, std::string(126, 'x') + "\r\n");
+TEST(LineInput, AFullLineRefusesMoreWithTheBellInsteadOfCuttingLater) {
+  const std::size_t longest = LineEditor::kMaxLength;
+  ASSERT_EQ(longest, TypedName::kCapacity);  // a typed line always fits in a name whole
+  const Typed full = TypeBytes(std::string(longest + 2, 'x') + "\r");
+  EXPECT_EQ(full.line, std::string(longest, 'x'));
+  EXPECT_EQ(full.echo, std::string(longest, 'x') + "\a\a\r\n");  // what is shown is what is kept
+
+  // Room made again takes characters again.
+  const Typed edited = TypeBytes(std::string(longest, 'x') + "y\x7fz\r");
+  EXPECT_EQ(edited.line, std::string(longest - 1, 'x') + "z");
 }
 
 TEST(LineInput, EchoesErasures) {
@@ -72,6 +79,10 @@ TEST(LineInput, LinesFromAFileEndAtLineFeedsOnce) {
   KeyDecoder decoder(true);
   decoder.Feed('\r');
   EXPECT_EQ(decoder.Feed('\n')->kind, Key::Kind::kIgnored);
+  // The LF of the pair taken by the caller: the next LF is an empty line of its own.
+  decoder.Feed('\r');
+  decoder.LineFeedTaken();
+  EXPECT_EQ(decoder.Feed('\n')->kind, Key::Kind::kEnter);
 }
 
 }  // namespace

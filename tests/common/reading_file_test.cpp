@@ -65,7 +65,7 @@ TEST_F(ReadingFileTest, ReaderTakesSevenCharactersALineByItsRules) {
       {"  23.5\r\n\r\n", {"  23.5", ""}},               // two line ends: one more, empty, line
       {"123456.7\r\n-12.3456\r\n", {"123456.", "-12.345"}},
       {"1.0\r2.0\r", {"1.0", "2.0"}},                     // carriage returns alone end lines
-      {"1.0\n2.0\n3.0\n", {"1.0\n2.0"}},                  // line feeds alone end nothing
+      {"1.0\n2.0\n3.0\n", {"1.0", "2.0", "3.0"}},         // line feeds alone end lines too
       {"1.0\r\n\x1a" "2.0\r\n", {"1.0"}},                 // Ctrl-Z ends the file
       {"1.0\x1a\r\n2.0", {"1.0"}},
       {"", {}},
@@ -145,6 +145,38 @@ TEST(DosErrors, HostErrorsMapOntoDosCodes) {
       {EFBIG, kDiskFull},
   };
   for (const auto& [host, dos] : cases) EXPECT_EQ(platform::DosErrorFromHostError(host), dos) << host;
+}
+
+}  // namespace
+
+namespace {
+
+// Files made on systems whose lines end in a line feed alone read line by line, and every mix of
+// line ends reads as each kind would alone.
+TEST_F(ReadingFileTest, ALineFeedAloneEndsALine) {
+  struct Case {
+    std::string bytes;
+    Lines fields;
+  } cases[] = {
+      {"  23.5\n -17.8\n", {"  23.5", " -17.8"}},
+      {"  23.5\n  24.0", {"  23.5", "  24.0"}},              // last line without a line end
+      {"  23.5\n\n  24.0\n", {"  23.5", "", "  24.0"}},       // two line feeds: an empty line between
+      {"-12.3456\n99\n", {"-12.345", "99"}},                 // past 7 characters: skipped to the line feed
+      {"1.0\r\n2.0\n3.0\r4.0\n", {"1.0", "2.0", "3.0", "4.0"}},  // CR LF, LF and CR in one file
+      {"1.0\r\n\n2.0\r\n", {"1.0", "", "2.0"}},              // CR LF then LF: the LF is a line of its own
+      {"1.0\n\r2.0\n", {"1.0", "", "2.0"}},                  // LF then CR: two line ends
+      {"1.0\n\x1a" "2.0\n", {"1.0"}},                        // Ctrl-Z still ends the file
+      {"\n", {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Fields(c.bytes), c.fields) << testing::PrintToString(c.bytes);
+
+  std::string across;
+  Lines expected;
+  for (int i = 0; i < 100; ++i) {
+    across += std::to_string(i * 7) + ".5\n";  // lines straddle the 128-byte blocks
+    expected.push_back(std::to_string(i * 7) + ".5");
+  }
+  EXPECT_EQ(Fields(across), expected);
 }
 
 }  // namespace

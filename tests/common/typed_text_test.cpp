@@ -26,12 +26,16 @@ class ScriptedLines final : public LineSource {
   int typed_ = 0;
 };
 
-TEST(TypedText, NameIsTheFirstTwentyCharactersAsTyped) {
-  ScriptedLines lines{"abcdefghijklmnopqrstuvwxyz0123", " my file.txt ", "", "after"};
+TEST(TypedText, NameIsTheWholeLineAsTyped) {
+  const std::string longest(TypedName::kCapacity, 'n');
+  ScriptedLines lines{"greenhouse/2024-06-01-bench3.txt", " my file.txt ", "", longest, "after"};
   TypedText text(lines);
-  EXPECT_EQ(text.ReadName().view(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(text.ReadName().view(), "greenhouse/2024-06-01-bench3.txt");
   EXPECT_EQ(text.ReadName().view(), " my file.txt ");
   EXPECT_EQ(text.ReadName().view(), "");
+  const TypedName whole = text.ReadName();
+  EXPECT_EQ(whole.view(), longest);
+  EXPECT_EQ(whole.c_str()[whole.length], '\0');  // ready for the host's file calls
   EXPECT_EQ(text.ReadName().view(), "after");
 }
 
@@ -44,12 +48,15 @@ TEST(TypedText, AnswerCharIsTheFirstCharacterOfItsLine) {
   EXPECT_EQ(lines.left(), 0u);
 }
 
-TEST(TypedText, EmptyAnswerDropsTheNextLineAsWell) {
-  ScriptedLines lines{"", "this line is dropped", "42"};
+TEST(TypedText, EmptyAnswerIsTakenAtOnceAndLeavesTheNextLine) {
+  ScriptedLines lines{"", "42", "", "y"};
   TypedText text(lines);
   EXPECT_EQ(text.ReadAnswerChar(), '\r');
-  EXPECT_EQ(lines.typed(), 2);
+  EXPECT_EQ(lines.typed(), 1);  // no second line was waited for
   EXPECT_EQ(text.ReadInteger(), 42);
+  EXPECT_EQ(text.ReadAnswerChar(), '\r');
+  EXPECT_EQ(text.ReadAnswerChar(), 'y');
+  EXPECT_EQ(lines.left(), 0u);
 }
 
 TEST(TypedText, IntegerSkipsBlankLinesAndDropsTheRestOfItsLine) {

@@ -22,6 +22,7 @@ TEST(PictureRoomTest, FreshestSourceWinsAndTheLastRowIsKeptFree) {
   const Case cases[] = {
       {"cell size times the current grid", cells, {100, 40, 1, 1}, 800, 624},
       {"size from the terminal driver", area, {80, 25, 800, 600}, 800, 576},
+      {"the driver's size with a border of 2 pixels", {}, {80, 30, 484, 394}, 480, 377},
       {"text area answered at start", area, {90, 40, 0, 0}, 720, 507},
       {"nothing known", {}, {80, 25, 0, 0}, 0, 0},
   };

@@ -68,14 +68,17 @@ PlanarScreen FilledScreen(std::uint8_t colour) {
   return screen;
 }
 
-GrayImage ExpectedImage(const PlanarScreen& screen, int scale) {
+GrayImage ExpectedImage(const PlanarScreen& screen, int width, int height) {
   GrayImage image;
-  image.width = (PlanarScreen::kWidth + scale - 1) / scale;
-  image.height = (PlanarScreen::kHeight + scale - 1) / scale;
+  image.width = width;
+  image.height = height;
   image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
   for (int y = 0; y < PlanarScreen::kHeight; ++y) {
     for (int x = 0; x < PlanarScreen::kWidth; ++x) {
-      if (screen.ColourAt(x, y) != 0) image.pixels[static_cast<std::size_t>((y / scale) * image.width + x / scale)] = 255;
+      if (screen.ColourAt(x, y) == 0) continue;
+      const int column = x * width / PlanarScreen::kWidth;
+      const int row = y * height / PlanarScreen::kHeight;
+      image.pixels[static_cast<std::size_t>(row * image.width + column)] = 255;
     }
   }
   return image;

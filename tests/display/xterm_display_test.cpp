@@ -83,7 +83,7 @@ TEST_F(XtermDisplayTest, SixelPictureIsExactAndAKeyReturnsToTheTextLeavingTheKey
       {"SHOW_TEST_PATTERN_REPORT=" + report});
   ASSERT_TRUE(AwaitInFile(report, "display sixel\n", 15s)) << ReadWhole(report);
 
-  const std::string picture = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 1), "pattern.png");
+  const std::string picture = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen()), "pattern.png");
   const WindowGeometry corner = display_test::TopLeftOf(terminal, 660, 500);
   ASSERT_TRUE(display_test::AwaitPicture(display_, corner, picture, true, 15s, folder_.path()))
       << "the terminal does not show the screen pixel for pixel";
@@ -94,17 +94,19 @@ TEST_F(XtermDisplayTest, SixelPictureIsExactAndAKeyReturnsToTheTextLeavingTheKey
       << "the picture is still there after the key";
 }
 
-TEST_F(XtermDisplayTest, SmallTerminalGetsThePictureShrunkByAWholeFactor) {
+TEST_F(XtermDisplayTest, SmallTerminalGetsTheLargestPictureThatFits) {
   const std::string report = folder_.File("report.txt");
-  // 80 x 30 cells of 6 x 13 pixels: 480 x 390, room for half the size.
+  // 80 x 30 cells of 6 x 13 pixels: 480 x 390, less the row kept free below the picture: room
+  // for 480 x 360, three quarters of the size, a factor that is not whole.
   const WindowGeometry terminal = StartXterm(
       "small sixel", "80x30+0+0", display_test::ShellQuote(SHOW_TEST_PATTERN_PATH) + " --display sixel",
       {"SHOW_TEST_PATTERN_REPORT=" + report});
   ASSERT_TRUE(AwaitInFile(report, "display sixel\n", 15s)) << ReadWhole(report);
-  const std::string picture = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 2), "half.png");
-  EXPECT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 340, 260), picture, true, 15s,
+  const std::string picture =
+      ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 480, 360), "shrunk.png");
+  EXPECT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 500, 380), picture, true, 15s,
                                          folder_.path()))
-      << "the terminal does not show the screen shrunk to half";
+      << "the terminal does not show the screen shrunk to 480 x 360";
 }
 
 TEST_F(XtermDisplayTest, ResizedTerminalGetsThePictureFittedAgain) {
@@ -113,12 +115,13 @@ TEST_F(XtermDisplayTest, ResizedTerminalGetsThePictureFittedAgain) {
                                        display_test::ShellQuote(SHOW_TEST_PATTERN_PATH) + " --display sixel",
                                        {"SHOW_TEST_PATTERN_REPORT=" + report});
   ASSERT_TRUE(AwaitInFile(report, "display sixel\n", 15s)) << ReadWhole(report);
-  const std::string full = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 1), "full.png");
+  const std::string full = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen()), "full.png");
   ASSERT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 660, 500), full, true, 15s,
                                          folder_.path()));
   ASSERT_TRUE(display_.ResizeWindow(terminal, 484, 394));
-  const std::string half = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 2), "half.png");
-  EXPECT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 340, 260), half, true, 15s,
+  const std::string shrunk =
+      ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 480, 360), "shrunk.png");
+  EXPECT_TRUE(display_test::AwaitPicture(display_, display_test::TopLeftOf(terminal, 500, 380), shrunk, true, 15s,
                                          folder_.path()))
       << "the picture was not fitted to the smaller terminal";
 }
@@ -133,7 +136,7 @@ TEST_F(XtermDisplayTest, WindowEndsOnAKeyInItOrInTheTerminal) {
       {"key in the window is used up there", true, "no key left\n"},
       {"key in the terminal stays queued", false, "key left: 120\n"},
   };
-  const std::string picture = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen(), 1), "pattern.png");
+  const std::string picture = ExpectedPicture(display_test::ExpectedImage(display_test::PatternScreen()), "pattern.png");
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +208,7 @@ class PlotlogDisplayTest : public XtermDisplayTest {
 
 TEST_F(PlotlogDisplayTest, SixelGraphIsExactAndAKeyEndsTheProgram) {
   const WindowGeometry terminal = StartPlotlog("plotlog sixel", "sixel");
-  const std::string picture = ExpectedPicture(display_test::ExpectedImage(ExpectedScreen(), 1), "graph.png");
+  const std::string picture = ExpectedPicture(display_test::ExpectedImage(ExpectedScreen()), "graph.png");
   const WindowGeometry corner = display_test::TopLeftOf(terminal, 660, 500);
   ASSERT_TRUE(display_test::AwaitPicture(display_, corner, picture, true, 20s, folder_.path()))
       << "plotlog's graph is not on the screen pixel for pixel";

@@ -1,10 +1,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -41,7 +45,7 @@ TEST_F(PlotlogTest, AsksItsQuestionsAndReportsBadLines) {
   EXPECT_TRUE(SameTerminalSettings(before, plot.Settings()));
 }
 
-TEST_F(PlotlogTest, MinutesAnswerAndAnEmptyAnswerThatSwallowsTheNextLine) {
+TEST_F(PlotlogTest, MinutesAnswerAndAnEmptyAnswerMeaningSeconds) {
   folder.Write("data.txt", Readings(3));
   PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
   E2E_WAIT(plot, "Input Filename: ");
@@ -57,8 +61,7 @@ TEST_F(PlotlogTest, MinutesAnswerAndAnEmptyAnswerThatSwallowsTheNextLine) {
   E2E_WAIT(seconds, "Input Filename: ");
   seconds.Send("data.txt\r");
   E2E_WAIT(seconds, "y/n?");
-  seconds.Send("\r");
-  seconds.Send("y this line is dropped\r");  // the empty answer's skip takes this whole line
+  seconds.Send("\r");  // no, at once: no further line is taken
   E2E_WAIT(seconds, "Seconds between data points: ");
   seconds.Send("7\r");
   EXPECT_EQ(seconds.WaitForExit().code, 0);
@@ -84,13 +87,15 @@ TEST_F(PlotlogTest, ANameThatIsAFolderCannotBeOpened) {
   EXPECT_EQ(plot.WaitForExit().code, 1);
 }
 
-TEST_F(PlotlogTest, AnIntervalThatIsNotANumberIsRuntimeError106) {
+// On a terminal the question is asked again; answers from a file cannot correct themselves and
+// end with runtime error 106 (AnIntervalFromAFileThatIsNotANumberIsRuntimeError106).
+TEST_F(PlotlogTest, AnIntervalThatIsNotANumberIsAskedAgain) {
   folder.Write("data.txt", Readings(3));
-  PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
+  PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
   ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "4x"));
-  const testing_support::ExitStatus status = plot.WaitForExit();
-  EXPECT_EQ(status.code, 106);
-  EXPECT_THAT(plot.Output(), ::testing::ContainsRegex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
+  E2E_WAIT(plot, "4x\r\nPlease type a whole number.\r\nSeconds between data points: ");
+  plot.Send("4\r");
+  EXPECT_EQ(plot.WaitForExit().code, 0);
 }
 
 TEST_F(PlotlogTest, BreakKeyAtAPromptEndsWithCaretC) {
@@ -266,6 +271,13 @@ PipedRun RunWithoutTerminal(const e2e::ScratchFolder& folder, const std::string&
   return run;
 }
 
+TEST_F(PlotlogTest, AnIntervalFromAFileThatIsNotANumberIsRuntimeError106) {
+  folder.Write("data.txt", "  21.5\r\n");
+  const PipedRun run = RunWithoutTerminal(folder, "data.txt\\nn\\n4x\\n");
+  EXPECT_EQ(run.code, 106) << run.output;
+  EXPECT_THAT(run.output, ::testing::ContainsRegex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\."));
+}
+
 TEST_F(PlotlogTest, AnswersFromAFileEndTheirLinesWithCrLfOrLf) {
   folder.Write("data.txt", "  21.5\r\n  22.5\r\n");
   for (const char* answers : {"data.txt\\r\\ny\\r\\n15\\r\\n", "data.txt\\ny\\n15\\n"}) {
@@ -273,6 +285,224 @@ TEST_F(PlotlogTest, AnswersFromAFileEndTheirLinesWithCrLfOrLf) {
     EXPECT_EQ(run.code, 0) << answers << "\n" << run.output;
     EXPECT_NE(run.output.find("Minutes between data points: 15"), std::string::npos) << answers << run.output;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures the unit tests keep as files, beside this folder's sources.
+std::string Golden(const char* name) {
+  return testing_support::ScratchFolder::ReadPath(
+      (std::filesystem::path(__FILE__).parent_path().parent_path() / "plotlog" / "golden" / name).string());
+}
+
+// The readings of the golden pictures, as a reading file holds them; the lines named in `bad`
+// (from 1) are not readings.
+std::string SmoothCurveFile(std::initializer_list<int> bad = {}) {
+  std::string bytes;
+  for (int k = 0; k < 50; ++k) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%6.1f\r\n", std::round((20.0 + 6.0 * std::sin(k * 0.15) + k * 0.05) * 10.0) / 10.0);
+    bytes += std::find(bad.begin(), bad.end(), k + 1) != bad.end() ? std::string("   ERR\r\n") : std::string(line);
+  }
+  return bytes;
+}
+
+std::vector<std::string> FolderEntries(const e2e::ScratchFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The value axis tells the truth by default (a tick where a reading of its value is drawn), and
+// lines that are not readings break the data line; --classic draws the classic DOS picture.
+TEST_F(PlotlogTest, TheGraphIsTheGoldenPictureInEitherStyle) {
+  struct Case {
+    std::string readings;
+    std::initializer_list<std::string> options;
+    const char* golden;
+  } cases[] = {
+      {SmoothCurveFile(), {"--classic", "--display", "none", "--png", "graph.png"}, "smooth_curve_50.png"},
+      {SmoothCurveFile({20, 21, 23}), {"--display", "none", "--png", "graph.png"}, "true_axis_gaps_50.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    folder.Write("curve.txt", c.readings);
+    PtySession plot(e2e::Program(PLOTLOG_PATH, folder, c.options));
+    E2E_WAIT(plot, "Input Filename: ");
+    plot.Send("curve.txt\r");
+    E2E_WAIT(plot, "y/n?");
+    plot.Send("y\r");
+    E2E_WAIT(plot, "Minutes between data points: ");
+    plot.Send("2\r");
+    EXPECT_EQ(plot.WaitForExit().code, 0) << plot.Output();
+    const std::string golden = Golden(c.golden);
+    ASSERT_FALSE(golden.empty()) << c.golden;
+    EXPECT_TRUE(folder.Read("graph.png") == golden) << "the picture differs from " << c.golden;
+  }
+}
+
+// A line that is not a reading is named on the text screen while the file is loaded, and again
+// once the graph has closed, so that the message is still there after the program (a display
+// that takes the whole terminal may cover it).
+TEST_F(PlotlogTest, LinesThatAreNotReadingsAreNamedAgainAfterTheGraph) {
+  folder.Write("data.txt", "  21.5\r\nERR\r\n  22.5\r\n\r\n  23.0\r\n");
+  struct Case {
+    std::initializer_list<std::string> options;
+    const char* note;
+  } cases[] = {
+      {{"--display", "text"}, "Error in data: lines 2 and 4 are not readings; they are not drawn.\r\n"},
+      {{"--display", "text", "--classic"}, "Error in data: lines 2 and 4 are not readings; they are drawn as 0.\r\n"},
+  };
+  for (const Case& c : cases) {
+    PtySession plot(e2e::Program(PLOTLOG_PATH, folder, c.options));
+    ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
+    E2E_WAIT(plot, "Error in data2\r\nError in data4\r\n");
+    E2E_WAIT(plot, "\x1b[?1049h");
+    ASSERT_TRUE(plot.WaitFor("seconds")) << plot.Output();
+    plot.Send("q");
+    EXPECT_EQ(plot.WaitForExit().code, 0);
+    const std::string output = plot.Output();
+    const std::size_t graph_closed = output.find("\x1b[?1049l");
+    ASSERT_NE(graph_closed, std::string::npos);
+    EXPECT_NE(output.find(c.note, graph_closed), std::string::npos) << output.substr(graph_closed);
+  }
+}
+
+TEST_F(PlotlogTest, AFileWithNoReadingIsRefusedLikeAnEmptyOne) {
+  folder.Write("bad.txt", "ERR\r\n\r\nxyz\r\n");
+  PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none"}));
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "bad.txt", "5"));
+  E2E_WAIT(plot, "Error in data1\r\nError in data2\r\nError in data3\r\n");
+  E2E_WAIT(plot, "No readings in bad.txt: none of its 3 lines is a number\r\n");
+  EXPECT_EQ(plot.WaitForExit().code, 1);
+
+  // The classic style draws their 0s.
+  PtySession classic(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none", "--classic"}));
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(classic, "bad.txt", "5"));
+  EXPECT_EQ(classic.WaitForExit().code, 0) << classic.Output();
+}
+
+// A file made on a system whose lines end in a line feed alone is read line by line, as the
+// same readings with CR LF (and with CR alone) are.
+TEST_F(PlotlogTest, LineFeedFilesReadLineByLine) {
+  const std::pair<const char*, const char*> files[] = {
+      {"crlf.txt", "  21.5\r\n  22.5\r\n  20.0\r\n"},
+      {"lf.txt", "  21.5\n  22.5\n  20.0\n"},
+      {"cr.txt", "  21.5\r  22.5\r  20.0\r"},
+  };
+  std::vector<std::string> pictures;
+  for (const auto& [name, bytes] : files) {
+    folder.Write(name, bytes);
+    const std::string picture = std::string(name) + ".png";
+    PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none", "--png", picture}));
+    ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, name, "5"));
+    EXPECT_EQ(plot.WaitForExit().code, 0) << name;
+    EXPECT_EQ(plot.Output().find("Error in data"), std::string::npos) << name << "\n" << plot.Output();
+    pictures.push_back(folder.Read(picture));
+  }
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_TRUE(pictures[1] == pictures[0]) << "the line-feed file draws another graph";
+  EXPECT_TRUE(pictures[2] == pictures[0]) << "the carriage-return file draws another graph";
+}
+
+// A terminal on a slow link answers the graphics queries after plotlog stopped waiting (here:
+// not before the graph is shown). The answers are dropped; the graph stays until a real key,
+// and that key is left queued for the shell.
+TEST_F(PlotlogTest, LateTerminalAnswersDoNotCloseTheGraph) {
+  folder.Write("data.txt", Readings(20));
+  PtySession plot(e2e::Program(PLOTLOG_PATH, folder));
+  E2E_WAIT(plot, "\x1b[c");  // the queries; nothing answers them in time
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
+  E2E_WAIT(plot, "\x1b[?1049h");  // no terminal graphics, no desktop: the symbol picture
+  ASSERT_TRUE(plot.WaitFor("seconds")) << plot.Output();
+
+  plot.Send("\x1b_Gi=4711;ENOTSUPPORTED:no\x1b\\\x1b[4;480;640t\x1b[6;16;8t\x1b[?62;4c");
+  // A new size makes the graph draw itself again, which it can only do while it is shown.
+  const std::size_t mark = plot.Output().size();
+  plot.Resize(100, 30);
+  ASSERT_TRUE(plot.WaitFor("seconds", std::chrono::seconds(10), mark)) << plot.Output().substr(mark);
+  EXPECT_EQ(plot.Output().find("\x1b[?1049l"), std::string::npos) << "the late answer closed the graph";
+
+  plot.Send("q");
+  const testing_support::ExitStatus status = plot.WaitForExit();
+  EXPECT_EQ(status.code, 0);
+  EXPECT_NE(plot.Output().find("\x1b[?1049l"), std::string::npos);
+  // The key was read to tell it from an answer and typed back into the terminal; a system that
+  // forbids that to anybody but root keeps it from the shell.
+  const bool can_type_back = ::geteuid() == 0 || testing_support::ScratchFolder::ReadPath("/proc/sys/dev/tty/legacy_tiocsti") != "0\n";
+  if (can_type_back) {
+    EXPECT_EQ(plot.UnreadInput(), 1) << "the answers or the key are not where they belong";
+  }
+}
+
+// --png naming the reading file itself (by any path or link) would replace the readings with the
+// picture: refused as soon as the name is known, the readings untouched.
+TEST_F(PlotlogTest, APictureOverTheReadingsIsRefused) {
+  const std::string readings = Readings(5);
+  folder.Write("data.txt", readings);
+  std::filesystem::create_symlink("data.txt", folder.File("link.txt"));
+  std::filesystem::create_hard_link(folder.File("data.txt"), folder.File("hard.txt"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"data.txt", "data.txt"},
+      {"./data.txt", "data.txt"},
+      {"data.txt", "./data.txt"},
+      {"link.txt", "data.txt"},
+      {"data.txt", "link.txt"},
+      {"hard.txt", "data.txt"},
+  };
+  for (const auto& [picture, name] : cases) {
+    SCOPED_TRACE(std::string(picture) + " over " + name);
+    PtySession plot(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none", "--png", picture}));
+    E2E_WAIT(plot, "Input Filename: ");
+    plot.Send(std::string(name) + "\r");
+    E2E_WAIT(plot, std::string("--png ") + picture + " is the reading file " + name +
+                       ": the picture would replace the readings\r\n");
+    EXPECT_EQ(plot.WaitForExit().code, 2);
+    EXPECT_EQ(plot.Output().find("Interval"), std::string::npos);
+    EXPECT_EQ(folder.Read("data.txt"), readings);
+  }
+}
+
+// The picture is written beside its name and renamed over it only when whole: a write that fails
+// half-way (here a file size limit, as a full disk) leaves the earlier picture as it was and no
+// other file behind.
+TEST_F(PlotlogTest, AFailedPictureLeavesTheEarlierOne) {
+  folder.Write("data.txt", Readings(20));
+  folder.Write("graph.png", "the earlier picture");
+  auto options = e2e::Program(PLOTLOG_PATH, folder, {"--display", "none", "--png", "graph.png"});
+  options.file_size_limit = 1000;
+  PtySession plot(options);
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
+  E2E_WAIT(plot, "Can't write the picture to graph.png: File too large\r\n");
+  EXPECT_EQ(plot.WaitForExit().code, 1);
+  EXPECT_EQ(folder.Read("graph.png"), "the earlier picture");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"data.txt", "graph.png"}));
+
+  PtySession again(e2e::Program(PLOTLOG_PATH, folder, {"--display", "none", "--png", "graph.png"}));
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(again, "data.txt", "5"));
+  EXPECT_EQ(again.WaitForExit().code, 0);
+  EXPECT_EQ(folder.Read("graph.png").substr(1, 3), "PNG");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"data.txt", "graph.png"}));
+}
+
+// A sixel terminal narrower than the picture (80 x 30 cells of 6 x 13 pixels) gets the largest
+// picture that fits, 480 x 360, and a line saying how to see it whole.
+TEST_F(PlotlogTest, ANarrowSixelTerminalGetsTheLargestPictureAndAHint) {
+  folder.Write("data.txt", Readings(20));
+  auto options = e2e::Program(PLOTLOG_PATH, folder, {"--display", "sixel"});
+  options.columns = 80;
+  options.rows = 30;
+  PtySession plot(options);
+  E2E_WAIT(plot, "\x1b[c");
+  plot.Send("\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c");
+  ASSERT_NO_FATAL_FAILURE(e2e::AnswerPlotDialogue(plot, "data.txt", "5"));
+  E2E_WAIT(plot, "\x1bP0;1;0q\"1;1;480;360");
+  E2E_WAIT(plot, "\x1b[30;1HShrunk to fit: a larger terminal or --display window shows it whole");
+  plot.Send("q");
+  EXPECT_EQ(plot.WaitForExit().code, 0);
 }
 
 }  // namespace

@@ -37,9 +37,47 @@ TEST(GraphArithmeticFitsTest, RefusesReadingsWhoseLayoutHasNoAnswer) {
       {"the lowest 32-bit whole number", {-2147483648.0, -2147483640.0}, true},
   };
   for (const Case& c : cases) {
+    GraphFixture g(c.readings, 5, /*minutes=*/false, GraphStyle::kClassic);
+    EXPECT_EQ(GraphArithmeticFits(g.input), c.fits) << c.name;
+  }
+}
+
+// The true value axis writes every label whole: a value that needs more than 7 characters would
+// be cut into another number, so such files are refused rather than mislabelled.
+TEST(GraphArithmeticFitsTest, TrueValueAxisNeedsWholeLabels) {
+  struct Case {
+    const char* name;
+    std::vector<Reading> readings;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"ordinary", {18.4, 26.9, 21.0}, true},
+      {"a not-a-number reading", {20.0, kNaN, 21.0}, false},
+      {"labels up to 9999995", {9999980.0, 9999990.0}, true},
+      {"a tick at 10000000", {9999990.0, 9999999.0}, false},
+      {"labels down to -999995", {-999999.0, -999990.0}, true},
+      {"a tick at -1000000", {-1000000.0, -999990.0}, false},
+      {"labels the classic style cuts", {2147482000.0, 2147483000.0}, false},
+      {"a large span", {-1e9, 7e8}, false},
+  };
+  for (const Case& c : cases) {
     GraphFixture g(c.readings, 5);
     EXPECT_EQ(GraphArithmeticFits(g.input), c.fits) << c.name;
   }
+}
+
+TEST(GraphArithmeticFitsTest, TrueValueAxisNeedsOneReading) {
+  GraphFixture none({1.0, 2.0, 3.0}, 5);
+  none.MarkBad({1, 2, 3});
+  EXPECT_FALSE(GraphArithmeticFits(none.input));
+  // The classic style draws their 0s.
+  GraphFixture classic({1.0, 2.0, 3.0}, 5, /*minutes=*/false, GraphStyle::kClassic);
+  classic.MarkBad({1, 2, 3});
+  EXPECT_TRUE(GraphArithmeticFits(classic.input));
+  // One reading among them is enough.
+  GraphFixture one({1.0, 2.0, 3.0}, 5);
+  one.MarkBad({1, 3});
+  EXPECT_TRUE(GraphArithmeticFits(one.input));
 }
 
 TEST(GraphArithmeticFitsTest, NeedsOneToSixHundredReadings) {
@@ -63,13 +101,13 @@ TEST(GraphArithmeticFitsTest, RefusedInputDrawsNothing) {
 
 // Once the check passes, the extremes still draw in one pass with the labels they should have.
 TEST(GraphArithmeticFitsTest, AcceptedExtremesDraw) {
-  GraphFixture g({2147482000.0, 2147483000.0}, 5);
+  GraphFixture g({2147482000.0, 2147483000.0}, 5, /*minutes=*/false, GraphStyle::kClassic);
   ASSERT_TRUE(GraphArithmeticFits(g.input));
   g.Draw();
   EXPECT_TRUE(g.Label("2147482"));  // 2147482000 cut to 7 characters
   EXPECT_TRUE(g.Lit(339, 70));
 
-  GraphFixture wide({-1e9, 7e8}, 5);
+  GraphFixture wide({-1e9, 7e8}, 5, /*minutes=*/false, GraphStyle::kClassic);
   ASSERT_TRUE(GraphArithmeticFits(wide.input));
   wide.Draw();
   EXPECT_TRUE(wide.Lit(339, 70));

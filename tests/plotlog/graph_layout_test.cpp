@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST(GraphLayoutTest, RoundingGoesHalfAwayFromZero) {
 }
 
 TEST(DrawGraphTest, OneReading) {
-  GraphFixture g({21.0}, 5);
+  GraphFixture g({21.0}, 5, /*minutes=*/false, GraphStyle::kClassic);
   const GraphLayout layout = ComputeGraphLayout(g.input);
   EXPECT_DOUBLE_EQ(layout.value_span, 1.0);
   EXPECT_DOUBLE_EQ(layout.vertical_scale, 424.0);
@@ -109,7 +110,9 @@ TEST(DrawGraphTest, HundredReadingsAtIntervalFive) {
   EXPECT_FALSE(g.Label("500"));
 }
 
-TEST(DrawGraphTest, ValueTicksAtWholeScaleSteps) {
+// The classic picture: ticks on whole multiples of the rounded scale, labels on rows found by
+// dividing by 17.
+TEST(DrawGraphTest, ClassicValueTicksAtWholeScaleSteps) {
   struct Case {
     std::vector<Reading> readings;
     double scale;
@@ -126,7 +129,7 @@ TEST(DrawGraphTest, ValueTicksAtWholeScaleSteps) {
        {{"0", 24}, {"20", 20}, {"40", 15}, {"60", 10}, {"80", 6}, {"100", 1}}},
   };
   for (const Case& c : cases) {
-    GraphFixture g(c.readings, 1);
+    GraphFixture g(c.readings, 1, /*minutes=*/false, GraphStyle::kClassic);
     const GraphLayout layout = ComputeGraphLayout(g.input);
     EXPECT_NEAR(layout.vertical_scale, c.scale, 1e-12);
     EXPECT_EQ(layout.value_tick_spacing, c.spacing);
@@ -193,7 +196,7 @@ TEST(DrawGraphTest, TimeLabelsDoNotWrapAtSixteenBits) {
 // A scale of about 2.6 rounds up to 3, so the ticks climb faster than the plot and the last
 // ones land above row 0. Those ticks are cut off; a label whose text row is negative is left
 // out, one on rows -16 to -1 (text row 0) is kept.
-TEST(DrawGraphTest, ValueTicksAboveTheScreenAreClipped) {
+TEST(DrawGraphTest, ClassicValueTicksAboveTheScreenAreClipped) {
   struct Case {
     Reading low;
     std::vector<std::string_view> value_labels;
@@ -205,7 +208,7 @@ TEST(DrawGraphTest, ValueTicksAboveTheScreenAreClipped) {
       {15.0, {"20", "40", "60", "80", "100", "120", "140", "160"}},
   };
   for (const Case& c : cases) {
-    GraphFixture g({c.low, c.low + 136.0}, 1);
+    GraphFixture g({c.low, c.low + 136.0}, 1, /*minutes=*/false, GraphStyle::kClassic);
     const GraphLayout layout = ComputeGraphLayout(g.input);
     ASSERT_EQ(RoundToInt32(layout.vertical_scale), 3);
     ASSERT_EQ(layout.value_tick_spacing, 20);
@@ -237,6 +240,164 @@ TEST(DrawGraphTest, RedrawingGivesTheSamePicture) {
   EXPECT_EQ(g.labels.count, first_labels);
 }
 
+// The value ticks as drawn: the rows at x = 35 (every tick reaches it, clear of labels of up to
+// three characters) that carry no data line, from the bottom up.
+std::vector<int> ValueTickRows(const GraphFixture& g) {
+  std::vector<int> rows = g.LitInColumn(35, 0, 423);
+  return {rows.rbegin(), rows.rend()};
+}
+
+std::vector<std::pair<std::string, int>> ValueLabels(const GraphFixture& g) {
+  std::vector<std::pair<std::string, int>> found;
+  for (std::size_t i = 0; i < g.labels.count; ++i) {
+    const GraphLabel& label = g.labels.items[i];
+    if (label.column == 0 && label.row <= 26) found.emplace_back(std::string(label.view()), label.row);
+  }
+  return found;
+}
+
+// The faults the true value axis mends: with readings 0 and 100 the reading 100 is drawn on row
+// 70, and its tick must be there too; with readings from 2.5 to 6.5 every label stood half a
+// degree off.
+TEST(TrueValueAxisTest, TicksStandOnTheRowsTheirValuesAreDrawnOn) {
+  struct Case {
+    std::vector<Reading> readings;
+    std::vector<int> tick_rows;                        // bottom up
+    std::vector<std::pair<std::string, int>> labels;  // text and text row, bottom up
+  };
+  const Case cases[] = {
+      {{0.0, 100.0},
+       {423, 352, 282, 211, 140, 70},
+       {{"0", 26}, {"20", 22}, {"40", 17}, {"60", 13}, {"80", 8}, {"100", 4}}},
+      {{2.5, 3.0, 4.0, 5.0, 6.0, 6.5},
+       {379, 290, 202, 114, 25},
+       {{"3", 23}, {"4", 18}, {"5", 12}, {"6", 7}, {"7", 1}}},
+      {{18.4, 22.0, 26.9, 19.5}, {356, 149}, {{"20", 22}, {"25", 9}}},
+      {{-12.3, 4.1}, {373, 266, 158, 50}, {{"-10", 23}, {"-5", 16}, {"0", 9}, {"5", 3}}},
+  };
+  for (const Case& c : cases) {
+    GraphFixture g(c.readings, 1);
+    g.Draw();
+    EXPECT_EQ(ValueTickRows(g), c.tick_rows) << c.readings.front();
+    EXPECT_EQ(ValueLabels(g), c.labels) << c.readings.front();
+  }
+  // Reading 2 of the first case, 100, is drawn on the row of the tick labelled 100.
+  GraphFixture full({0.0, 100.0}, 1);
+  full.Draw();
+  EXPECT_TRUE(full.Lit(339, 70));
+  EXPECT_FALSE(full.AnyLit(40, 1, 638, 69));
+}
+
+// For any range: each multiple of the spacing whose reading would be drawn on the plot has a
+// tick on exactly that row, and its label in the text cell that holds the row.
+TEST(TrueValueAxisTest, EveryTickAgreesWithTheDataLineAndItsLabel) {
+  const std::pair<Reading, Reading> ranges[] = {
+      {21.0, 21.0},   {20.0, 20.5},  {20.3, 20.8},  {-0.4, 0.4},   {18.4, 26.9},  {-40.0, -12.5},
+      {0.0, 7.9},     {0.0, 8.5},    {3.3, 28.1},   {-99.9, 99.9}, {0.0, 140.6},  {12.0, 612.0},
+      {999.0, 1003.5}, {-0.05, 0.05}, {32.0, 212.0}, {-273.1, 1000.0},
+  };
+  for (const auto& [low, high] : ranges) {
+    SCOPED_TRACE(::testing::Message() << low << " to " << high);
+    GraphFixture g({low, high}, 1);
+    ASSERT_TRUE(GraphArithmeticFits(g.input));
+    g.Draw();
+    const GraphLayout layout = ComputeGraphLayout(g.input);
+    std::vector<int> expected_rows;
+    std::vector<std::pair<std::string, int>> expected_labels;
+    for (std::int64_t value = -2000; value <= 2000; ++value) {
+      if (value % layout.value_tick_spacing != 0) continue;
+      const std::int32_t row = ReadingRow(static_cast<double>(value), g.input.low_reading, layout.vertical_scale);
+      if (row < 0 || row > 423) continue;
+      expected_rows.push_back(row);
+      expected_labels.emplace_back(std::to_string(value), row / 16);
+    }
+    ASSERT_FALSE(expected_rows.empty());
+    EXPECT_EQ(ValueLabels(g), expected_labels);
+    for (std::size_t i = 0; i < expected_rows.size(); ++i) {
+      const std::size_t length = expected_labels[i].first.size();
+      // The tick runs from just right of its label's text to the value axis.
+      const int left = std::clamp(static_cast<int>(8 * length), 10, 32);
+      for (int x = left; x <= 39; ++x) EXPECT_TRUE(g.Lit(x, expected_rows[i])) << x << "," << expected_rows[i];
+    }
+    // The lowest and highest readings on their rows, as the ticks reckon rows.
+    EXPECT_TRUE(g.Lit(339, ReadingRow(high, g.input.low_reading, layout.vertical_scale)));
+    EXPECT_TRUE(g.Lit(39, ReadingRow(low, g.input.low_reading, layout.vertical_scale)));
+  }
+}
+
+TEST(TrueValueAxisTest, OneReadingHasOneTickOnTheTimeAxis) {
+  GraphFixture g({21.0}, 5);
+  g.Draw();
+  EXPECT_EQ(ValueTickRows(g), std::vector<int>{423});
+  EXPECT_EQ(ValueLabels(g), (std::vector<std::pair<std::string, int>>{{"21", 26}}));
+  // Right of its label nothing lies below the plot but the time tick: the classic tick on row
+  // 424 is gone.
+  EXPECT_EQ(g.LitInRow(424, 16, 639), std::vector<int>{39});
+  // A file of one reading still has no data line.
+  EXPECT_FALSE(g.AnyLit(40, 1, 638, 422));
+}
+
+// The data line breaks at a line that is not a reading, and the range leaves it out: with its 0
+// taken in, every reading would be squeezed into the top of the plot.
+TEST(BadLinesTest, BreakTheDataLineAndStayOutOfTheRange) {
+  GraphFixture g({20.0, 21.0, 0.0, 23.0, 24.0}, 1);
+  g.MarkBad({3});
+  EXPECT_DOUBLE_EQ(g.input.low_reading, 20.0);
+  EXPECT_DOUBLE_EQ(g.input.high_reading, 24.0);
+  g.Draw();
+  // Readings at x = 39, 159, 279, 399, 519. Segments 1-2 and 4-5 are drawn, none reaches
+  // from reading 2 to reading 4 (the left stroke of segment 4-5 lies on column 398); row 423
+  // is the time axis.
+  EXPECT_TRUE(g.Lit(39, 423));
+  EXPECT_TRUE(g.Lit(159, ReadingRow(21.0, 20.0, ComputeGraphLayout(g.input).vertical_scale)));
+  EXPECT_TRUE(g.AnyLit(100, 1, 150, 422));
+  EXPECT_FALSE(g.AnyLit(160, 1, 397, 422));
+  EXPECT_TRUE(g.AnyLit(400, 1, 519, 422));
+}
+
+// A reading with lines that are not readings on both sides (or one such line and the end of the
+// file) is drawn as a 3 x 3 dot on its place, so that a reading is never lost.
+TEST(BadLinesTest, AReadingWithNoNeighbourIsADot) {
+  GraphFixture g({20.0, 0.0, 22.0, 0.0, 24.0, 25.0}, 1);
+  g.MarkBad({2, 4});
+  g.Draw();
+  const GraphLayout layout = ComputeGraphLayout(g.input);
+  ASSERT_EQ(layout.horizontal_step, 100);
+  const auto dot_at = [&](int x, Reading value) {
+    const int y = ReadingRow(value, g.input.low_reading, layout.vertical_scale);
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) EXPECT_TRUE(g.Lit(x + dx, y + dy)) << x + dx << "," << y + dy;
+    }
+    // Nothing else near it: no segment leads to it.
+    EXPECT_FALSE(g.AnyLit(x + 2, 1, x + 60, 422));
+    EXPECT_FALSE(g.AnyLit(x - 60, y - 20, x - 2, y + 20));
+  };
+  dot_at(239, 22.0);  // reading 3, between the bad lines 2 and 4
+  // Reading 1 has the end of the file on one side and a bad line on the other: a dot as well
+  // (left of it lies the value axis).
+  const int y1 = ReadingRow(20.0, g.input.low_reading, layout.vertical_scale);
+  EXPECT_TRUE(g.Lit(40, y1 - 1));
+  EXPECT_FALSE(g.AnyLit(42, 300, 100, 422));
+  // Readings 5 and 6 (x = 439 and 539) are joined by a segment, with no dot: the dot's corners
+  // left of reading 5 stay dark.
+  const int y5 = ReadingRow(24.0, g.input.low_reading, layout.vertical_scale);
+  EXPECT_TRUE(g.Lit(439, y5));
+  EXPECT_TRUE(g.Lit(539, ReadingRow(25.0, g.input.low_reading, layout.vertical_scale)));
+  EXPECT_FALSE(g.Lit(438, y5 - 1));
+  EXPECT_FALSE(g.Lit(438, y5 + 1));
+}
+
+TEST(BadLinesTest, TheClassicStyleDrawsThemAsZero) {
+  GraphFixture g({20.0, 0.0, 22.0}, 1, /*minutes=*/false, GraphStyle::kClassic);
+  g.MarkBad({2});
+  EXPECT_DOUBLE_EQ(g.input.low_reading, 0.0);
+  g.Draw();
+  // Reading 2 at x = 239 lies on the time axis; the line climbs to it from both sides.
+  EXPECT_TRUE(g.Lit(239, 423));
+  EXPECT_TRUE(g.AnyLit(100, 100, 200, 400));
+  EXPECT_TRUE(g.AnyLit(280, 100, 400, 400));
+}
+
 TEST(GraphInputTest, TakesEntriesOneToCountOfTheTable) {
   ReadingTable table;
   table.entries[0] = 999.0;
@@ -246,17 +407,22 @@ TEST(GraphInputTest, TakesEntriesOneToCountOfTheTable) {
   table.count = 3;
   table.low = 1.0;
   table.high = 3.0;
-  const GraphInput input = GraphInputOf(table, GraphQuestions{true, 15});
+  table.bad[2] = true;
+  const GraphInput input = GraphInputOf(table, GraphQuestions{true, 15}, GraphStyle::kClassic);
   ASSERT_EQ(input.readings.size(), 3u);
   EXPECT_EQ(input.readings[0], 1.0);
   EXPECT_EQ(input.readings[2], 3.0);
   EXPECT_TRUE(input.interval_in_minutes);
   EXPECT_EQ(input.reading_interval, 15);
+  EXPECT_EQ(input.style, GraphStyle::kClassic);
+  ASSERT_EQ(input.bad.size(), 3u);
+  EXPECT_TRUE(input.bad[1]);
+  EXPECT_FALSE(input.bad[0] || input.bad[2]);
 
   table.count = 700;  // counted past the table's room
-  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {})));
+  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {}, GraphStyle::kTrueValueAxis)));
   table.count = 0;
-  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {})));
+  EXPECT_FALSE(GraphArithmeticFits(GraphInputOf(table, {}, GraphStyle::kTrueValueAxis)));
 }
 
 }  // namespace

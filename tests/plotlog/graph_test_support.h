@@ -1,7 +1,10 @@
 // Small helpers for looking at a drawn graph.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,24 +15,44 @@
 
 namespace plotlog::testing {
 
-// Readings with their range found as the program finds it.
+// Readings with their range found as the program finds it (lines that are not readings left
+// out of it with the true value axis, taken in as 0 in the classic style).
 struct GraphFixture {
   std::vector<Reading> readings;
+  std::array<bool, ReadingTable::kCapacity> bad{};
   GraphInput input;
   PlanarScreen screen;
   GraphLabels labels;
 
-  GraphFixture(std::vector<Reading> values, std::int32_t interval, bool minutes = false)
+  GraphFixture(std::vector<Reading> values, std::int32_t interval, bool minutes = false,
+               GraphStyle style = GraphStyle::kTrueValueAxis)
       : readings(std::move(values)) {
     input.readings = readings;
-    input.low_reading = readings.front();
-    input.high_reading = readings.front();
-    for (Reading r : readings) {
-      if (r > input.high_reading) input.high_reading = r;
-      if (r < input.low_reading) input.low_reading = r;
-    }
+    input.bad = std::span<const bool>(bad).first(readings.size());
+    input.style = style;
     input.reading_interval = interval;
     input.interval_in_minutes = minutes;
+    FindRange();
+  }
+
+  // Lines (numbered from 1) that are not readings: 0, as a bad text parses.
+  void MarkBad(std::initializer_list<int> lines) {
+    for (int line : lines) {
+      bad[static_cast<std::size_t>(line - 1)] = true;
+      readings[static_cast<std::size_t>(line - 1)] = 0.0;
+    }
+    FindRange();
+  }
+
+  void FindRange() {
+    bool found = false;
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+      if (input.style == GraphStyle::kTrueValueAxis && bad[k]) continue;
+      const Reading r = readings[k];
+      if (!found || r > input.high_reading) input.high_reading = r;
+      if (!found || r < input.low_reading) input.low_reading = r;
+      found = true;
+    }
   }
 
   GraphFixture(const GraphFixture&) = delete;  // input.readings points into this object

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "common/platform/posix/console_state_posix.h"
+#include "common/platform/posix/interruption_posix.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
@@ -41,14 +42,13 @@ constexpr char kHideCursor[] = "\x1b[?25l";
 void WriteAll(int descriptor, const char* text, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(descriptor, text + done, size - done);
+    const ssize_t put = posix::RetryOnInterrupt([&] { return ::write(descriptor, text + done, size - done); });
     if (put > 0) {
       done += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
     } else if (put < 0 && errno == EAGAIN) {
-      pollfd wait{descriptor, POLLOUT, 0};
-      ::poll(&wait, 1, 1000);
+      // A terminal that does not take output (held with Ctrl-S, or nobody reading it) is waited
+      // for where a signal can end the wait, and given up when the program is ending.
+      if (!posix::WaitUntilReady(descriptor, POLLOUT)) return;
     } else {
       return;  // the console has gone away: nothing can be shown any more
     }
@@ -56,10 +56,8 @@ void WriteAll(int descriptor, const char* text, std::size_t size) {
 }
 
 bool SetSettings(const termios& settings) {
-  for (;;) {
-    if (::tcsetattr(input_descriptor, TCSANOW, &settings) == 0) return true;
-    if (errno != EINTR) return false;
-  }
+  // In the background the system stops the program here until it is in the foreground again.
+  return posix::RetryOnInterrupt([&] { return ::tcsetattr(input_descriptor, TCSANOW, &settings); }) == 0;
 }
 
 // Raw keys, except that the break key still raises its signal. Ctrl-Z and Ctrl-\ become
@@ -107,10 +105,8 @@ void SuspendConsole() {
 
 void OpenConsole() {
   if (opened) return;
-  int descriptor;
-  do {
-    descriptor = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
+  // Not blocking: every wait for the terminal happens in the one wait, where signals are seen.
+  int descriptor = posix::RetryOnInterrupt([] { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK); });
   if (descriptor >= 0 && descriptor <= STDERR_FILENO) {
     // A standard descriptor was closed: keep it closed, so that writes meant for it fail there
     // instead of landing on the terminal.
@@ -121,8 +117,10 @@ void OpenConsole() {
   if (descriptor >= 0) {
     input_descriptor = output_descriptor = descriptor;
   } else {
+    // No terminal: prompts and messages go to standard error, so that standard output carries
+    // the reading data alone.
     input_descriptor = STDIN_FILENO;
-    output_descriptor = STDOUT_FILENO;
+    output_descriptor = STDERR_FILENO;
   }
   is_terminal = ::isatty(input_descriptor) == 1;
   if (is_terminal && ::tcgetattr(input_descriptor, &saved_settings) == 0) settings_saved = true;
