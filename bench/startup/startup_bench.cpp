@@ -14,6 +14,7 @@
 
 #include "bench/support/bench_row.h"
 #include "bench/support/program_in_pty.h"
+#include "bench/support/raw_pty.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -29,12 +30,15 @@ struct Program {
   const char* name;
   const char* path;
   bool asks_terminal;
+  bool uses_port;  // looks at its serial device before the first question
 };
 
 // Milliseconds to the first prompt; negative when it did not come.
-double TimeToPrompt(const Program& program, const std::string& folder) {
+double TimeToPrompt(const Program& program, const std::string& folder, const std::string& port) {
   const Clock::time_point start = Clock::now();
-  testing_support::PtySession session(bench::ProgramInPty(program.path, folder));
+  std::vector<std::string> arguments;
+  if (program.uses_port) arguments = {"--port", port};
+  testing_support::PtySession session(bench::ProgramInPty(program.path, folder, arguments));
   if (program.asks_terminal) {
     if (!session.WaitFor("\x1b[c", std::chrono::seconds(5))) return -1;
     session.Send(kDeviceAttributes);
@@ -48,17 +52,19 @@ double TimeToPrompt(const Program& program, const std::string& folder) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
   const testing_support::ScratchFolder folder;
+  // A device that exists, so that the check of the port before the first question is timed too.
+  const bench::RawPty line;
   const Program programs[] = {
-      {"livelog", LIVELOG_PATH, false},
-      {"dumplog", DUMPLOG_PATH, false},
-      {"plotlog", PLOTLOG_PATH, true},
+      {"livelog", LIVELOG_PATH, false, true},
+      {"dumplog", DUMPLOG_PATH, false, true},
+      {"plotlog", PLOTLOG_PATH, true, false},
   };
   bool all_met = true;
   for (const Program& program : programs) {
     std::vector<double> times;
     bool prompted = true;
     for (int run = 0; run < runs && prompted; ++run) {
-      const double time = TimeToPrompt(program, folder.path());
+      const double time = TimeToPrompt(program, folder.path(), line.device_path());
       prompted = time >= 0;
       times.push_back(time);
     }
