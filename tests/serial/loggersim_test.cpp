@@ -261,3 +261,159 @@ TEST(LoggersimTest, AWrongOptionIsRefused) {
 }
 
 }  // namespace
+
+// The cable pulled and plugged in again, the device named by a link that follows it.
+#include <sys/inotify.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+// What happens to one name in a folder: "gone" (removed), "back" (renamed into place: a link
+// put there whole), or "" when nothing happened to it within the limit.
+class NameWatch {
+ public:
+  explicit NameWatch(const std::string& path)
+      : folder_(path.substr(0, path.rfind('/'))), name_(path.substr(path.rfind('/') + 1)) {
+    watch_ = inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(inotify_add_watch(watch_, folder_.c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM),
+              0);
+  }
+  ~NameWatch() { close(watch_); }
+
+  std::string NextChange() {
+    for (;;) {
+      while (at_ < filled_) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer_.data() + at_);
+        at_ += sizeof(inotify_event) + event->len;
+        if (event->len == 0 || name_ != event->name) continue;
+        if ((event->mask & IN_DELETE) != 0) return "gone";
+        if ((event->mask & IN_MOVED_TO) != 0) return "back";
+        return "other";  // made in place, or moved away: a reader could find it half made
+      }
+      pollfd watched{watch_, POLLIN, 0};
+      if (poll(&watched, 1, kLimitMs) != 1) return "";
+      const ssize_t count = read(watch_, buffer_.data(), buffer_.size());
+      if (count <= 0) return "";
+      filled_ = static_cast<std::size_t>(count);
+      at_ = 0;
+    }
+  }
+
+ private:
+  std::string folder_;
+  std::string name_;
+  int watch_ = -1;
+  alignas(inotify_event) std::array<char, 4096> buffer_{};
+  std::size_t filled_ = 0;
+  std::size_t at_ = 0;
+};
+
+bool Exists(const std::string& path) {
+  struct stat found{};
+  return lstat(path.c_str(), &found) == 0;
+}
+
+// Each plug-in period on its own: the bytes up to the pull are counted from the plug-in, the line
+// the pull cut comes again whole, and after the last replug the cable stays in until the end.
+TEST(LoggersimTest, ThePluggedInAgainDeviceKeepsItsNameAndEveryLine) {
+  SimulatorRun run({"--values", "1,2,3,4,5,6,7,8,9", "--fast", "--unplug-after", "5",
+                    "--replug-after", "0.05", "--replug-times", "3", "--unplug-at-end"});
+  const std::string link = run.DevicePath();
+  ASSERT_NE(link.rfind("/dev/", 0), 0u) << "a link of loggersim's own: " << link;
+  NameWatch watch(link);
+  const std::vector<std::string> periods = {"1\r\n2\r", "2\r\n3\r", "3\r\n4\r",
+                                            "4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"};
+  for (std::size_t period = 0; period < periods.size(); ++period) {
+    SCOPED_TRACE("plug-in " + std::to_string(period + 1));
+    run.OpenDevice();
+    bool gone = false;
+    EXPECT_EQ(run.ReceiveUntilGone(&gone), periods[period]);
+    EXPECT_TRUE(gone);
+    run.CloseDevice();
+    EXPECT_EQ(watch.NextChange(), "gone");
+    if (period + 1 < periods.size()) {
+      EXPECT_EQ(watch.NextChange(), "back");
+    }
+  }
+  EXPECT_EQ(run.ExitCode(), 0);
+  EXPECT_FALSE(Exists(link));
+  EXPECT_FALSE(Exists(link.substr(0, link.rfind('/')))) << "the folder made for the link";
+}
+
+TEST(LoggersimTest, ALinkWhereAskedReplacesAnOldLinkButNothingElse) {
+  testing_support::ScratchFolder folder;
+  const std::string link = folder.File("logger");
+  ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+  {
+    SimulatorRun run({"--values", "7", "--fast", "--link", link, "--unplug-at-end"});
+    EXPECT_EQ(run.DevicePath(), link);
+    std::array<char, 128> target{};
+    ASSERT_GT(readlink(link.c_str(), target.data(), target.size() - 1), 0);
+    EXPECT_EQ(std::string(target.data()).rfind("/dev/pts/", 0), 0u) << target.data();
+    run.OpenDevice();
+    EXPECT_EQ(run.ReceiveUntilGone(), "7\r\n");
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_FALSE(Exists(link));
+  }
+  const std::string file = folder.Write("readings.txt", "  23.5\r\n");
+  SimulatorRun refused({"--values", "7", "--link", file});
+  EXPECT_EQ(refused.DevicePath(), "");
+  EXPECT_EQ(refused.ExitCode(), 1);
+  EXPECT_EQ(folder.Read("readings.txt"), "  23.5\r\n");
+}
+
+// A replay goes line for line, as the reading file is read: CR LF, CR or LF ends a line, a
+// Ctrl-Z ends the file, and a line with no reading keeps its place as a bad line.
+TEST(LoggersimTest, AReplayedReadingFileKeepsEveryLineInItsPlace) {
+  using namespace std::string_literals;
+  struct ReplayCase {
+    const char* what;
+    std::string contents;
+    std::vector<std::string> more_arguments;
+    std::string expected;
+  };
+  const std::vector<ReplayCase> cases = {
+      {"readings and the lines that held none",
+       "  23.5\r\n  ----\r\n -12.0\r\n",
+       {},
+       "23.5\r\nERR\r\n-12.0\r\n"},
+      {"an empty line is a line", "  23.5\r\n\r\n   1.0\r\n", {}, "23.5\r\nERR\r\n1.0\r\n"},
+      {"lines ended by CR alone or LF alone, the last by nothing",
+       "  23.5\r  24.0\n  24.5",
+       {},
+       "23.5\r\n24.0\r\n24.5\r\n"},
+      {"nothing after a Ctrl-Z", "  23.5\r\n\x1A  99.9\r\n"s, {}, "23.5\r\n"},
+      {"a bad line of one's own choosing", "  ----\r\n   2.5\r\n", {"--bad-text", "12/05"},
+       "12/05\r\n2.5\r\n"},
+      {"values longer than the field", "123456.7\r\n", {}, "123456.7\r\n"},
+  };
+  testing_support::ScratchFolder folder;
+  for (const ReplayCase& c : cases) {
+    std::vector<std::string> arguments = {"--replay", folder.Write("replayed.txt", c.contents),
+                                          "--fast"};
+    arguments.insert(arguments.end(), c.more_arguments.begin(), c.more_arguments.end());
+    ExpectSent({c.what, arguments, c.expected});
+  }
+}
+
+TEST(LoggersimTest, ReplugOptionsThatCannotWorkAreRefused) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--replug-after", "1"},
+        {"--unplug-after", "5", "--replug-times", "2"},
+        {"--dump", "--unplug-after", "5", "--replug-after", "1"},
+        {"--unplug-after", "5", "--replug-after", "-1"},
+        {"--unplug-after", "5", "--replug-after", "1", "--replug-times", "0"},
+        {"--link", ""},
+        {"--replay", "/tmp", "--values", "1"}}) {
+    SimulatorRun run(arguments);
+    EXPECT_EQ(run.DevicePath(), "");
+    EXPECT_EQ(run.ExitCode(), 2) << arguments[0] << " " << arguments[1];
+  }
+}
+
+}  // namespace

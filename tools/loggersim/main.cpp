@@ -1,9 +1,12 @@
 // loggersim: a stand-in for the temperature datalogger on a pseudo-terminal.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +50,13 @@ int main(int argc, char** argv) {
     return kWrongOption;
   }
   loggersim::SimOptions& options = parsed.options;
-  if (options.help) {
-    std::cout << loggersim::HelpText();
+  if (options.help || options.version) {
+    const std::string text = options.help ? std::string(loggersim::HelpText()) : loggersim::VersionText();
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "loggersim: cannot write to standard output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+      return 1;
+    }
     return 0;
   }
 
@@ -57,6 +65,12 @@ int main(int argc, char** argv) {
   run.fast = options.fast;
   run.unplug_after = options.unplug_after;
   run.unplug_at_end = options.unplug_at_end;
+  if (options.replug_after_seconds >= 0) {
+    run.replug_after_ms = std::llround(options.replug_after_seconds * 1000.0);
+    run.replug_times = options.replug_times.value_or(1);
+  }
+  run.named_by_link = !options.link_path.empty() || run.replug_after_ms >= 0;
+  run.link_path = options.link_path;
 
   loggersim::ByteSource source;
   if (options.mode == loggersim::Mode::kLive) {
@@ -67,7 +81,9 @@ int main(int argc, char** argv) {
         return kWrongOption;
       }
       const std::string contents{std::istreambuf_iterator<char>(file), {}};
-      options.live.lines = loggersim::ValuesOfReadingFile(contents);
+      options.live.lines = options.replay
+                               ? loggersim::ReplayOfReadingFile(contents, options.live.bad_text)
+                               : loggersim::ValuesOfReadingFile(contents);
       if (options.live.lines.empty()) {
         std::fprintf(stderr, "loggersim: no values in %s\n", options.live_file.c_str());
         return kWrongOption;

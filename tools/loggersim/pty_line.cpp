@@ -24,12 +24,11 @@ void CloseIfOpen(int& descriptor) {
 
 }  // namespace
 
-PtyLine::~PtyLine() {
-  Unplug();
-  CloseIfOpen(watch_);
-}
+PtyLine::~PtyLine() { Unplug(); }
 
 bool PtyLine::Open(std::string& error) {
+  Unplug();
+  opened_ = closed_ = 0;
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0) {
     error = Failed("posix_openpt");
@@ -91,6 +90,8 @@ std::size_t PtyLine::Unread() const {
 void PtyLine::Unplug() {
   CloseIfOpen(master_);
   CloseIfOpen(own_device_);
+  // What the receiver does with the dead device (its close) is no news of the next one.
+  CloseIfOpen(watch_);
 }
 
 }  // namespace loggersim

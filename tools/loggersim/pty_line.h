@@ -16,6 +16,7 @@ class PtyLine {
 
   // Opens the pair and sets the line raw at once, before anyone can open the device: otherwise
   // the line discipline would echo and translate the first bytes. Watches the device for opens.
+  // After an Unplug it opens a new pair: a cable plugged in again.
   bool Open(std::string& error);
   const std::string& DevicePath() const { return device_path_; }
   // Where the bytes are written (non-blocking).
@@ -29,7 +30,7 @@ class PtyLine {
   bool EverOpened() const { return opened_ > 0; }
   // Bytes that have reached the device's side and not yet been read there.
   std::size_t Unread() const;
-  // The cable pulled: the receiving side sees a hang-up.
+  // The cable pulled: the receiving side sees a hang-up, and its opens are no longer counted.
   void Unplug();
 
  private:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "common/suite_version.h"
 #include "tools/loggersim/dump_block.h"
 
 namespace loggersim {
@@ -26,7 +27,11 @@ Live stream:
   --swing C               how far the curve goes up and down, degrees C (default 5)
   --period N              lines for one full swing of the curve (default 60)
   --values LIST           comma-separated lines, each sent as written (23.5,-4,+2 1.5)
-  --file PATH             the values of a reading file, one a line, blanks around them dropped
+  --file PATH             the values of a reading file, one a line, blanks around them dropped,
+                          empty lines skipped
+  --replay PATH           a reading file as the logger sent it, line for line: each reading's
+                          value, and a line that holds none ("  ----") as a bad line
+                          (--bad-text), so that every reading keeps its place
   --count N               N lines in all (default: a list or file once, the curve without end)
   --repeat                go round a list or file again until --count lines are out
   --bad-every N           make every Nth line a bad line
@@ -46,14 +51,26 @@ Dump block (records from at most one of --temps, --curve-records, --records):
 The line:
   --rate N                bytes per second (default 480, the byte rate of 4800 baud 8N1)
   --fast                  as fast as the receiving side takes them
-  --unplug-after N        pull the cable after N bytes, once the receiving side has them
+  --unplug-after N        pull the cable after N bytes, once the receiving side has them (at
+                          most 5 s' wait); the run ends there unless --replug-after
   --unplug-at-end         pull the cable once everything is sent and taken
+  --replug-after SECONDS  plug the cable in again SECONDS after an --unplug-after, as a new
+                          pseudo-terminal; the stream goes on with the first line not wholly
+                          sent before the pull (nothing is sent while unplugged, so a receiver
+                          that opens the device again gets every line exactly once)
+  --replug-times K        pull and plug in again K times (default 1), each time after N bytes
+                          counted from the plug-in; after the last the cable stays in
+  --link PATH             print PATH, a symbolic link to the device that follows it from one
+                          plug-in to the next and is gone while unplugged (with --replug-after
+                          the default is a link in a new folder under $TMPDIR or /tmp)
   -h, --help              this text
+  -V, --version           the version
 
 Without an unplug, loggersim ends when the receiving program closes the device, or on SIGINT or
 SIGTERM (which close loggersim's side: the receiving side sees a pulled cable). SIGUSR1 pulls
 the cable at once.
-Exit status: 0 done; 1 the pseudo-terminal could not be set up; 2 a wrong option.
+Exit status: 0 done; 1 the pseudo-terminal or the link could not be set up, or this text not
+written; 2 a wrong option.
 )";
 
 template <typename Number>
@@ -72,13 +89,6 @@ std::vector<std::string_view> SplitList(std::string_view text) {
     if (comma == std::string_view::npos) return items;
     start = comma + 1;
   }
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 class Parser {
@@ -138,6 +148,8 @@ class Parser {
     constexpr auto kMaxCount = std::numeric_limits<std::int64_t>::max();
     if (name == "-h" || name == "--help") {
       o.help = true;
+    } else if (name == "-V" || name == "--version") {
+      o.version = true;
     } else if (name == "--live") {
       o.mode = Mode::kLive;
     } else if (name == "--dump") {
@@ -156,9 +168,11 @@ class Parser {
       if (!Value(name, list)) return;
       o.live.lines.clear();
       for (const std::string_view item : SplitList(list)) o.live.lines.emplace_back(item);
-    } else if (name == "--file") {
+    } else if (name == "--file" || name == "--replay") {
       std::string_view path;
-      if (Value(name, path)) o.live_file = path;
+      if (!Value(name, path)) return;
+      o.live_file = path;
+      o.replay = name == "--replay";
     } else if (name == "--count") {
       NumberOption(name, o.live.count, std::int64_t{0}, kMaxCount);
     } else if (name == "--repeat") {
@@ -227,6 +241,17 @@ class Parser {
       NumberOption(name, o.unplug_after, std::int64_t{0}, kMaxCount);
     } else if (name == "--unplug-at-end") {
       o.unplug_at_end = true;
+    } else if (name == "--replug-after") {
+      NumberOption(name, o.replug_after_seconds, 0.0, 86400.0);
+    } else if (name == "--replug-times") {
+      int times = 0;
+      NumberOption(name, times, 1, 1000000);
+      o.replug_times = times;
+    } else if (name == "--link") {
+      std::string_view path;
+      if (!Value(name, path)) return;
+      if (path.empty()) Fail("--link: an empty path");
+      o.link_path = path;
     } else {
       Fail("unknown option: " + std::string(argument));
     }
@@ -238,7 +263,16 @@ class Parser {
     const int sources = (o.temperatures.empty() ? 0 : 1) + (o.curve_records >= 0 ? 1 : 0) +
                         (o.record_bytes ? 1 : 0);
     if (sources > 1) Fail("--temps, --curve-records and --records: only one of them");
-    if (!o.live.lines.empty() && !o.live_file.empty()) Fail("--values and --file: only one");
+    if (!o.live.lines.empty() && !o.live_file.empty()) {
+      Fail("--values and --file or --replay: only one");
+    }
+    if (o.replug_after_seconds >= 0 && o.unplug_after < 0) {
+      Fail("--replug-after: needs --unplug-after");
+    }
+    if (o.replug_after_seconds >= 0 && o.mode != Mode::kLive) {
+      Fail("--replug-after: only with the live stream");
+    }
+    if (o.replug_times && o.replug_after_seconds < 0) Fail("--replug-times: needs --replug-after");
     if (o.record_bytes && o.record_bytes->size() > 65535) Fail("--records: more than 65535 bytes");
     if (o.temperatures.size() > 65535 / 4) Fail("--temps: more than 16383 records");
   }
@@ -258,17 +292,6 @@ ParsedOptions ParseOptions(std::span<const std::string_view> arguments) {
 
 std::string_view HelpText() { return kHelp; }
 
-std::vector<std::string> ValuesOfReadingFile(std::string_view contents) {
-  std::vector<std::string> values;
-  std::size_t start = 0;
-  while (start < contents.size()) {
-    std::size_t end = contents.find('\n', start);
-    if (end == std::string_view::npos) end = contents.size();
-    const std::string_view value = Trimmed(contents.substr(start, end - start));
-    if (!value.empty()) values.emplace_back(value);
-    start = end + 1;
-  }
-  return values;
-}
+std::string VersionText() { return "loggersim " + std::string(kSuiteVersion) + "\n"; }
 
 }  // namespace loggersim

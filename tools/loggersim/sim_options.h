@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/loggersim/file_lines.h"
 #include "tools/loggersim/live_stream.h"
 
 namespace loggersim {
@@ -18,9 +19,11 @@ enum class Press { kEnter, kNow, kDelay };
 struct SimOptions {
   Mode mode = Mode::kLive;
   bool help = false;
+  bool version = false;
 
   LiveSettings live;
   std::string live_file;  // lines taken from this reading file
+  bool replay = false;    // line for line, not-a-reading lines as bad lines (else values only)
 
   // The dump's records come from at most one of these; none gives an empty block.
   std::vector<double> temperatures;
@@ -35,6 +38,9 @@ struct SimOptions {
   bool fast = false;
   std::int64_t unplug_after = -1;
   bool unplug_at_end = false;
+  double replug_after_seconds = -1;  // -1: an unplug is for good
+  std::optional<int> replug_times;
+  std::string link_path;
 };
 
 struct ParsedOptions {
@@ -45,8 +51,6 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(std::span<const std::string_view> arguments);
 std::string_view HelpText();
-
-// The values of a reading file, one a line, with the blanks around them taken off.
-std::vector<std::string> ValuesOfReadingFile(std::string_view contents);
+std::string VersionText();
 
 }  // namespace loggersim

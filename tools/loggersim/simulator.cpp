@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/loggersim/device_link.h"
 #include "tools/loggersim/pty_line.h"
 
 namespace loggersim {
@@ -26,8 +27,10 @@ using Seconds = std::chrono::duration<double>;
 // unplug; the system gives no notice of a reader emptying its input.
 constexpr auto kDrainCheck = std::chrono::milliseconds(10);
 constexpr auto kDrainLimit = std::chrono::seconds(5);
+// A receiver that keeps up never makes a write wait; the signals are looked at between turns.
+constexpr std::int64_t kBytesPerTurn = 4096;
 
-enum class Phase { kWaitOpen, kWaitButton, kSending, kDraining, kHolding };
+enum class Phase { kWaitOpen, kWaitButton, kSending, kDraining, kUnplugged, kHolding };
 
 class Simulator {
  public:
@@ -37,11 +40,12 @@ class Simulator {
   int Run() {
     if (!TakeSignals()) return 1;
     std::string error;
-    if (!line_.Open(error)) {
+    if ((settings_.named_by_link && !link_.Prepare(settings_.link_path, error)) || !PlugIn(error)) {
       std::fprintf(stderr, "loggersim: %s\n", error.c_str());
       return 1;
     }
-    std::printf("%s\n", line_.DevicePath().c_str());
+    const std::string& name = settings_.named_by_link ? link_.Path() : line_.DevicePath();
+    std::printf("%s\n", name.c_str());
     std::fflush(stdout);
     for (;;) {
       if (const int status = Step(); status >= 0) return status;
@@ -58,6 +62,22 @@ class Simulator {
     if (signals_ < 0) std::perror("loggersim: signalfd");
     return signals_ >= 0;
   }
+
+  bool PlugIn(std::string& error) {
+    if (!line_.Open(error)) return false;
+    if (settings_.named_by_link && !link_.PointTo(line_.DevicePath(), error)) return false;
+    phase_ = Phase::kWaitOpen;
+    blocked_ = false;
+    return true;
+  }
+
+  // The name goes first, so that whoever sees the hang-up finds it gone.
+  void PullCable() {
+    if (settings_.named_by_link) link_.Remove();
+    line_.Unplug();
+  }
+
+  bool Replugging() const { return settings_.replug_after_ms >= 0; }
 
   // One wait and what follows from it. Returns the exit status once the run is over, else -1.
   int Step() {
@@ -103,6 +123,9 @@ class Simulator {
       case Phase::kDraining:
         until = Clock::now() + kDrainCheck;
         break;
+      case Phase::kUnplugged:
+        until = replug_at_;
+        break;
       default:
         return false;
     }
@@ -117,7 +140,7 @@ class Simulator {
     signalfd_siginfo info{};
     if (read(signals_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return -1;
     // SIGUSR1 pulls the cable; SIGINT, SIGTERM and SIGHUP end the run, which closes our side too.
-    line_.Unplug();
+    PullCable();
     return 0;
   }
 
@@ -146,10 +169,12 @@ class Simulator {
     }
   }
 
+  // The pace, and the bytes before the next unplug, count from here.
   void StartSending() {
     phase_ = Phase::kSending;
     started_ = Clock::now();
     next_due_ = started_;
+    sent_ = 0;
   }
 
   int Advance() {
@@ -166,6 +191,8 @@ class Simulator {
         return Send();
       case Phase::kDraining:
         return Drain();
+      case Phase::kUnplugged:
+        return now >= replug_at_ ? Replug() : -1;
       default:
         return -1;
     }
@@ -174,20 +201,25 @@ class Simulator {
   // Writes what is due by now; sets up the next wake.
   int Send() {
     if (blocked_) return -1;
+    const std::int64_t turn_ends = sent_ + kBytesPerTurn;
     for (;;) {
-      if (settings_.unplug_after >= 0 && sent_ >= settings_.unplug_after) return StartDraining();
+      if (UnplugDue()) return StartDraining(Replugging());
+      if (sent_ >= turn_ends) {
+        next_due_ = Clock::now();
+        return -1;
+      }
       if (offset_ == piece_.size()) {
         offset_ = 0;
         piece_.clear();
         if (!source_(piece_)) {
-          if (settings_.unplug_at_end) return StartDraining();
+          if (settings_.unplug_at_end) return StartDraining(false);
           phase_ = Phase::kHolding;
           return -1;
         }
         continue;
       }
       std::int64_t allowed = static_cast<std::int64_t>(piece_.size() - offset_);
-      if (settings_.unplug_after >= 0) allowed = std::min(allowed, settings_.unplug_after - sent_);
+      if (UnplugAhead()) allowed = std::min(allowed, settings_.unplug_after - sent_);
       if (!settings_.fast) {
         const double elapsed = Seconds(Clock::now() - started_).count();
         const auto due =
@@ -215,7 +247,15 @@ class Simulator {
     }
   }
 
-  int StartDraining() {
+  // An unplug after N bytes is still to come in this plug-in: always without replugging, else
+  // until the last replug, after which the cable stays in.
+  bool UnplugAhead() const {
+    return settings_.unplug_after >= 0 && (!Replugging() || replugs_ < settings_.replug_times);
+  }
+  bool UnplugDue() const { return UnplugAhead() && sent_ >= settings_.unplug_after; }
+
+  int StartDraining(bool replug) {
+    replug_after_drain_ = replug;
     phase_ = Phase::kDraining;
     drain_until_ = Clock::now() + kDrainLimit;
     empty_checks_ = 0;
@@ -226,9 +266,23 @@ class Simulator {
   // bytes just written may not have reached the device's side at the first look.
   int Drain() {
     empty_checks_ = line_.Unread() == 0 ? empty_checks_ + 1 : 0;
-    if (empty_checks_ >= 2 || Clock::now() >= drain_until_) {
-      line_.Unplug();
-      return 0;
+    if (empty_checks_ < 2 && Clock::now() < drain_until_) return -1;
+    PullCable();
+    if (!replug_after_drain_) return 0;
+    phase_ = Phase::kUnplugged;
+    replug_at_ = Clock::now() + std::chrono::milliseconds(settings_.replug_after_ms);
+    return -1;
+  }
+
+  // Nothing was sent while unplugged; a line cut by the pull goes out again whole, so that the
+  // receiver, which drops the piece it had, gets every line whole and once.
+  int Replug() {
+    ++replugs_;
+    if (offset_ != piece_.size()) offset_ = 0;
+    std::string error;
+    if (!PlugIn(error)) {
+      std::fprintf(stderr, "loggersim: %s\n", error.c_str());
+      return 1;
     }
     return -1;
   }
@@ -236,6 +290,7 @@ class Simulator {
   RunSettings settings_;
   ByteSource source_;
   PtyLine line_;
+  DeviceLink link_;
   int signals_ = -1;
   Phase phase_ = Phase::kWaitOpen;
   bool keys_open_ = true;
@@ -248,6 +303,9 @@ class Simulator {
   Clock::time_point next_due_;
   Clock::time_point drain_until_;
   int empty_checks_ = 0;
+  bool replug_after_drain_ = false;
+  Clock::time_point replug_at_;
+  int replugs_ = 0;
 };
 
 }  // namespace
