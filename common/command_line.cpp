@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/console_dialogue.h"
+#include "common/exit_codes.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ void PrintAndExit(std::string_view program_name, std::string_view text) {
     const int error = errno != 0 ? errno : EIO;
     std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n", static_cast<int>(program_name.size()),
                  program_name.data(), std::strerror(error));
-    std::exit(ConsoleDialogue::kExitCouldNotWork);
+    std::exit(common::kExitCouldNotWork);
   }
-  std::exit(ConsoleDialogue::kExitOrderly);
+  std::exit(common::kExitOrderly);
 }
 
 void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, std::span<const CommandOption> options) {
@@ -145,5 +145,5 @@ void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, 
   std::fprintf(stderr, "%.*s: %s\nTry '%.*s --help' for more information.\n", static_cast<int>(program.name.size()),
                program.name.data(), outcome.problem.c_str(), static_cast<int>(program.name.size()),
                program.name.data());
-  std::exit(ConsoleDialogue::kExitUsage);
+  std::exit(common::kExitUsage);
 }

@@ -1,24 +1,36 @@
-// The one way every program ends. The order matters: the reading file's lines are saved and the
-// exit hook gives the serial port back while the terminal still shows the program; then the
-// console is closed (a break not yet acted on is acted on here), the terminal is given back,
-// and only then is a message written, so that it lands on a terminal in its normal state.
+// The order matters: the reading file's lines are saved and the exit hook gives the serial port
+// back while the terminal still shows the program; then the console is closed (a break not yet
+// acted on is acted on here), the terminal is given back, and only then is a message written,
+// so that it lands on a terminal in its normal state. The messages here are the end itself, so
+// they are written straight to the console: a break pending then has been acted on already.
+#include "common/exit_path.h"
+
 #include <cstdio>
 
-#include "common/console_dialogue.h"
-#include "common/exit_path.h"
+#include "common/console_output.h"
+#include "common/exit_codes.h"
+#include "common/pending_error.h"
 #include "common/platform/process.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
 
-namespace ConsoleDialogue {
+namespace common {
 
 namespace {
 
-ExitProcedure exit_hook = nullptr;
-OutputSaver output_saver = nullptr;
-bool ending = false;
-bool standard_output_carries_readings = false;
+// The platform calls a plain function when a break or a request to end interrupts a blocking
+// call, so the one exit path of the program is registered here when it takes the signals.
+ExitPath* signal_exit_path = nullptr;
+
+// A break or a request to end that interrupted a blocking call ends the program there, unless
+// it is already ending.
+void ActOnInterruption() {
+  ExitPath* exit_path = signal_exit_path;
+  if (exit_path == nullptr || exit_path->ExitPathRunning()) return;
+  exit_path->ActOnTermination();
+  if (platform::BreakPending()) exit_path->ActOnBreakNow();
+}
 
 void WriteLine(std::string_view text) {
   platform::ConsoleWrite(text);
@@ -27,39 +39,83 @@ void WriteLine(std::string_view text) {
 
 }  // namespace
 
-void SetExitHook(ExitProcedure procedure) { exit_hook = procedure; }
+void ExitPath::TakeSignals() {
+  signal_exit_path = this;
+  platform::SetPendingSignalAction(ActOnInterruption);
+}
 
-void AcknowledgeBreak() {
+void ExitPath::SetExitHook(ExitProcedure procedure, void* context) {
+  exit_hook_ = procedure;
+  exit_hook_context_ = context;
+}
+
+void ExitPath::SetOutputSaver(OutputSaver saver, void* context) {
+  output_saver_ = saver;
+  output_saver_context_ = context;
+}
+
+void ExitPath::AcknowledgeBreak() {
   platform::ClearBreak();
   platform::ConsoleDiscardInput();
   platform::ConsoleWrite("^C\r\n");
-  NoteConsoleLineEnded();
+  output_.NoteLineEnded();
 }
-void SetOutputSaver(OutputSaver saver) { output_saver = saver; }
-void SetStandardOutputCarriesReadings(bool carries) { standard_output_carries_readings = carries; }
-bool ExitPathRunning() { return ending; }
 
-[[noreturn]] void RunExitPath(const ExitRequest& request) {
+void ExitPath::ActOnBreakNow() {
+  AcknowledgeBreak();
+  RunExitPath(ExitRequest{kExitBreak});
+}
+
+void ExitPath::ActOnTermination() {
+  if (const int number = platform::TerminationSignal(); number != 0) {
+    RunExitPath(ExitRequest{kExitSignalBase + number});
+  }
+}
+
+void ExitPath::CantOpenExit(std::string_view name, std::string_view reason) {
+  platform::ConsoleWrite("Can't open ");
+  WriteLine(name);
+  if (!reason.empty()) WriteLine(reason);
+  RunExitPath(ExitRequest{kExitCouldNotWork});
+}
+
+void ExitPath::FailureExit(std::uint16_t number, FailurePlace place) {
+  ExitRequest request{number};
+  request.failure = true;
+  request.number = number;
+  request.place = place;
+  RunExitPath(request);
+}
+
+void ExitPath::EndProgram(int exit_code) { RunExitPath(ExitRequest{exit_code}); }
+
+void ExitPath::GiveUp(std::string_view reason) {
+  ExitRequest request{kExitCouldNotWork};
+  request.reason = reason;
+  RunExitPath(request);
+}
+
+void ExitPath::RunExitPath(const ExitRequest& request) {
   ExitRequest end = request;
   SaveOutcome saved;
-  if (!ending) {
-    ending = true;
+  if (!ending_) {
+    ending_ = true;
     // From here no reader or writer that has stopped may hold the end for long.
     platform::BoundWaitsForEnding();
-    if (OutputSaver saver = output_saver) {
-      output_saver = nullptr;
-      saved = saver();
-      ClearPendingError();
+    if (OutputSaver saver = output_saver_) {
+      output_saver_ = nullptr;
+      saved = saver(output_saver_context_);
+      errors_.ClearPendingError();
       // An end that would have been orderly, or a plain "could not work", tells by its code that
       // readings were lost; an end by a signal keeps the signal's code.
       if (saved.error != 0 && (end.exit_code == kExitOrderly || end.exit_code == kExitCouldNotWork)) {
         end.exit_code = saved.error;
       }
     }
-    while (ExitProcedure hook = exit_hook) {
-      exit_hook = nullptr;
-      ClearPendingError();
-      hook();
+    while (ExitProcedure hook = exit_hook_) {
+      exit_hook_ = nullptr;
+      errors_.ClearPendingError();
+      hook(exit_hook_context_);
     }
     if (platform::BreakPending()) {
       AcknowledgeBreak();
@@ -68,7 +124,7 @@ bool ExitPathRunning() { return ending; }
   }
   platform::RestoreConsole();
 
-  bool mid_line = ConsoleMidLine();
+  bool mid_line = output_.MidLine();
   if (end.failure) {
     char message[64];
     const int length = std::snprintf(message, sizeof message, "Runtime error %03u at %04X:%04X.\r\n",
@@ -76,7 +132,7 @@ bool ExitPathRunning() { return ending; }
                                      static_cast<unsigned>(end.place.position));
     // Standard output may be what failed, or may carry the readings; then the message goes to
     // the console instead.
-    if (length > 0 && (standard_output_carries_readings ||
+    if (length > 0 && (standard_output_carries_readings_ ||
                        !platform::WriteStandardOutput(message, static_cast<unsigned long>(length)))) {
       platform::ConsoleWrite(std::string_view(message, static_cast<std::size_t>(length)));
       mid_line = false;
@@ -96,4 +152,4 @@ bool ExitPathRunning() { return ending; }
   platform::TerminateProcess(end.exit_code);
 }
 
-}  // namespace ConsoleDialogue
+}  // namespace common

@@ -1,4 +1,6 @@
-// Inside the common layer: what the exit path is asked to do.
+// The one way every program ends: the reading file's lines saved, the exit hook (the serial port
+// given back), the console closed (a pending break acted on), the terminal and the signals given
+// back, the message, the exit code.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +8,10 @@
 
 #include "common/failure_place.h"
 
-namespace ConsoleDialogue {
+namespace common {
+
+class ConsoleOutput;
+class PendingError;
 
 struct ExitRequest {
   int exit_code = 0;
@@ -16,14 +21,59 @@ struct ExitRequest {
   std::string_view reason{};  // one line that says why the program could not do its job
 };
 
-[[noreturn]] void RunExitPath(const ExitRequest& request);
-// What the break key does wherever it is acted on: the keys typed ahead dropped, "^C" shown.
-void AcknowledgeBreak();
-void ClearPendingError();
-// True once the program is on its way out: a signal then no longer starts another end.
-bool ExitPathRunning();
-// The last text the dialogue wrote did not end its line.
-bool ConsoleMidLine();
-void NoteConsoleLineEnded();
+// What saving the readings came to. A failure is reported on every end, in one line, after the
+// terminal is back: "Readings could not be saved to NAME: REASON".
+struct SaveOutcome {
+  std::uint16_t error = 0;  // 0: every reading is where it belongs
+  std::string_view where;   // the file's name, or "standard output"
+  std::string_view reason;  // the system's words
+};
 
-}  // namespace ConsoleDialogue
+class ExitPath {
+ public:
+  ExitPath(ConsoleOutput& output, PendingError& errors) : output_(output), errors_(errors) {}
+
+  // Makes this the exit path that the platform's signal action ends the program through.
+  void TakeSignals();
+
+  [[noreturn]] void RunExitPath(const ExitRequest& request);
+  [[noreturn]] void EndProgram(int exit_code);
+  // The program could not do its job: the console is restored, then one line says why; exit 1.
+  [[noreturn]] void GiveUp(std::string_view reason);
+  // "Can't open NAME", then the system's reason on a line of its own (when there is one); exit 1.
+  [[noreturn]] void CantOpenExit(std::string_view name, std::string_view reason);
+  [[noreturn]] void FailureExit(std::uint16_t number, FailurePlace place);
+
+  // The break key pressed while nothing reads the keyboard: acted on at once ("^C", exit 255).
+  [[noreturn]] void ActOnBreakNow();
+  // Ends the program for a signal that asked it to end; returns when none has come.
+  void ActOnTermination();
+  // What the break key does wherever it is acted on: the keys typed ahead dropped, "^C" shown.
+  void AcknowledgeBreak();
+
+  using ExitProcedure = void (*)(void* context);
+  // One slot; filling it replaces what it held.
+  void SetExitHook(ExitProcedure procedure, void* context);
+  // Writes out a reading file's buffered lines and puts them on the disk on every end, before
+  // the exit hook runs, so that nothing shown is lost. Separate from the hook, which belongs to
+  // the receiver.
+  using OutputSaver = SaveOutcome (*)(void* context);
+  void SetOutputSaver(OutputSaver saver, void* context);
+  // The readings go to standard output: no message may go there then, so every message goes to
+  // the console.
+  void SetStandardOutputCarriesReadings(bool carries) { standard_output_carries_readings_ = carries; }
+  // True once the program is on its way out: a signal then no longer starts another end.
+  bool ExitPathRunning() const { return ending_; }
+
+ private:
+  ConsoleOutput& output_;
+  PendingError& errors_;
+  ExitProcedure exit_hook_ = nullptr;
+  void* exit_hook_context_ = nullptr;
+  OutputSaver output_saver_ = nullptr;
+  void* output_saver_context_ = nullptr;
+  bool ending_ = false;
+  bool standard_output_carries_readings_ = false;
+};
+
+}  // namespace common

@@ -1,14 +1,10 @@
 #include "common/reading_file.h"
 
-#include <array>
-#include <cstddef>
 #include <optional>
-#include <string>
 
 #include "common/console_dialogue.h"
-#include "common/platform/files.h"
 
-namespace ReadingFile {
+namespace common {
 
 namespace {
 
@@ -16,84 +12,60 @@ constexpr std::byte kCarriageReturn{0x0D};
 constexpr std::byte kLineFeed{0x0A};
 constexpr std::byte kEndOfText{0x1A};  // Ctrl-Z: nothing after it belongs to the file
 
-struct Writer {
-  platform::FileHandle handle = -1;
-  bool is_device = false;
-  // An existing file keeps every byte until the first line is about to replace them.
-  bool empty_before_first_line = false;
-  // A regular file of the program's own can be cut back to its last whole line after a failure.
-  bool can_cut_back = false;
-  std::array<std::byte, kBufferSize> buffer{};
-  std::size_t filled = 0;
-  std::uint64_t handed_over = 0;  // bytes of the file written so far
-  std::uint64_t whole_lines = 0;  // where the last whole line handed over ends
-  std::int64_t last_sync = 0;
-  bool changed_since_sync = false;
-  std::string name;  // as shown in a failure line
-  // The first failure: after it nothing more is written, so no reading ever lands out of place.
-  std::uint16_t failure = 0;
-  std::string_view failure_reason;
-};
-
-struct Reader {
-  platform::FileHandle handle = -1;
-  std::array<std::byte, kBufferSize> buffer{};
-  std::size_t position = 0;
-  std::size_t filled = 0;
-  bool ended = false;
-};
-
-Writer writer;
-Reader reader;
-std::string_view open_failure_reason;
-
 constexpr std::int64_t kSyncIntervalMilliseconds = 60'000;
 constexpr std::string_view kNotAReadingText = "  ----";
 
-void Fail(std::uint16_t code, std::string_view reason) {
-  if (writer.failure == 0) {
-    writer.failure = code;
-    writer.failure_reason = reason;
+}  // namespace
+
+ReadingFileWriter::ReadingFileWriter(ConsoleDialogue& console) : console_(console) {}
+
+ReadingFileWriter::~ReadingFileWriter() {
+  // The exit path must never reach a writer that is gone.
+  if (saves_on_exit_) console_.exit_path.SetOutputSaver(nullptr, nullptr);
+}
+
+void ReadingFileWriter::Fail(std::uint16_t code, std::string_view reason) {
+  if (failure_ == 0) {
+    failure_ = code;
+    failure_reason_ = reason;
   }
-  ConsoleDialogue::SetPendingError(code);
+  console_.errors.SetPendingError(code);
 }
 
 // Nothing of a line that did not fit stays in the file: a reader would take its first digits
 // for a reading.
-void CutBackToWholeLines() {
-  if (writer.can_cut_back && writer.handed_over != writer.whole_lines) {
-    platform::TruncateFile(writer.handle, writer.whole_lines);
-  }
+void ReadingFileWriter::CutBackToWholeLines() {
+  if (can_cut_back_ && handed_over_ != whole_lines_) platform::TruncateFile(handle_, whole_lines_);
 }
 
 // Hands the buffered bytes over whatever happens, so that a failed write is never repeated. A
 // write that a signal interrupts does not come back (the program ends from inside it); its bytes
 // are then still in the buffer, for the end to hand over.
-void HandOver() {
-  if (writer.filled == 0) return;
-  if (writer.failure != 0) {
-    writer.filled = 0;
+void ReadingFileWriter::HandOver() {
+  if (filled_ == 0) return;
+  if (failure_ != 0) {
+    filled_ = 0;
     return;
   }
-  if (writer.empty_before_first_line) {
-    writer.empty_before_first_line = false;
-    if (const std::uint16_t error = platform::TruncateFile(writer.handle, 0); error != 0) {
-      writer.filled = 0;
+  if (empty_before_first_line_) {
+    empty_before_first_line_ = false;
+    if (const std::uint16_t error = platform::TruncateFile(handle_, 0); error != 0) {
+      filled_ = 0;
       Fail(error, "the old readings could not be removed");
       return;
     }
   }
-  const std::size_t count = writer.filled;
-  const platform::TransferResult put = platform::WriteFile(writer.handle, writer.buffer.data(), count);
-  writer.filled = 0;
+  const std::size_t count = filled_;
+  const platform::TransferResult put = platform::WriteFile(handle_, buffer_.data(), count);
+  filled_ = 0;
   for (std::size_t i = put.count; i > 0; --i) {
-    if (writer.buffer[i - 1] == kLineFeed) {
-      writer.whole_lines = writer.handed_over + i;
+    if (buffer_[i - 1] == kLineFeed) {
+      whole_lines_ = handed_over_ + i;
       break;
     }
   }
-  writer.handed_over += put.count;
-  writer.changed_since_sync = writer.changed_since_sync || put.count > 0;
+  handed_over_ += put.count;
+  changed_since_sync_ = changed_since_sync_ || put.count > 0;
   if (put.error != 0 || put.count < count) {
     Fail(put.error != 0 ? put.error : platform::dos_error::kDiskFull,
          put.reason != nullptr ? put.reason : "No space left on device");
@@ -101,127 +73,123 @@ void HandOver() {
   }
 }
 
-void Sync() {
-  if (writer.failure != 0 || !writer.changed_since_sync) return;
-  writer.changed_since_sync = false;
-  if (const std::uint16_t error = platform::SyncFile(writer.handle); error != 0) {
+void ReadingFileWriter::Sync() {
+  if (failure_ != 0 || !changed_since_sync_) return;
+  changed_since_sync_ = false;
+  if (const std::uint16_t error = platform::SyncFile(handle_); error != 0) {
     Fail(error, "the disk did not take the readings");
   }
 }
 
-void Put(std::byte byte) {
-  writer.buffer[writer.filled++] = byte;
-  if (writer.filled == kBufferSize) HandOver();
+void ReadingFileWriter::Put(std::byte byte) {
+  buffer_[filled_++] = byte;
+  if (filled_ == kReadingFileBufferSize) HandOver();
 }
 
-void PutLine(std::string_view text) {
+void ReadingFileWriter::PutLine(std::string_view text) {
   for (char c : text) Put(static_cast<std::byte>(c));
   Put(kCarriageReturn);
   Put(kLineFeed);
-  if (writer.is_device) HandOver();
+  if (is_device_) HandOver();
 }
 
 // Every end of the program writes out what the file still holds and puts it on the disk, and
 // tells whether every reading got there.
-ConsoleDialogue::SaveOutcome SaveOnExit() {
-  if (writer.handle >= 0) {
-    HandOver();
-    Sync();
+SaveOutcome ReadingFileWriter::SaveOnExit(void* context) {
+  ReadingFileWriter& writer = *static_cast<ReadingFileWriter*>(context);
+  if (writer.handle_ >= 0) {
+    writer.HandOver();
+    writer.Sync();
   }
-  return {writer.failure, writer.name, writer.failure_reason};
+  return {writer.failure_, writer.name_, writer.failure_reason_};
 }
 
-bool Fill() {
-  if (reader.position < reader.filled) return true;
-  if (reader.ended) return false;
-  const platform::TransferResult got = platform::ReadFile(reader.handle, reader.buffer.data(), kBufferSize);
-  reader.position = 0;
-  reader.filled = got.count;
-  if (got.error != 0) ConsoleDialogue::SetPendingError(got.error);
-  if (got.count == 0) reader.ended = true;
-  return got.count > 0;
-}
-
-// The next byte, taken; call only after Fill() said there is one.
-std::byte Take() { return reader.buffer[reader.position++]; }
-std::byte Peek() { return reader.buffer[reader.position]; }
-
-}  // namespace
-
-std::uint16_t CreateReadingFile(std::string_view name) {
-  writer.handle = -1;
-  writer.filled = 0;
-  writer.handed_over = writer.whole_lines = 0;
-  writer.failure = 0;
-  writer.failure_reason = {};
-  writer.changed_since_sync = false;
-  writer.last_sync = 0;
+std::uint16_t ReadingFileWriter::CreateReadingFile(std::string_view name) {
+  handle_ = -1;
+  filled_ = 0;
+  handed_over_ = whole_lines_ = 0;
+  failure_ = 0;
+  failure_reason_ = {};
+  changed_since_sync_ = false;
+  last_sync_ = 0;
   if (name.empty()) {
-    writer.handle = platform::kStandardOutput;
-    writer.name = "standard output";
-    writer.empty_before_first_line = writer.can_cut_back = false;
-    ConsoleDialogue::SetStandardOutputCarriesReadings(true);
+    handle_ = platform::kStandardOutput;
+    name_ = "standard output";
+    empty_before_first_line_ = can_cut_back_ = false;
+    console_.exit_path.SetStandardOutputCarriesReadings(true);
   } else {
     const platform::OpenResult opened = platform::OpenFileForWriting(name);
     if (opened.error != 0) {
-      open_failure_reason = opened.reason != nullptr ? opened.reason : "";
+      open_failure_reason_ = opened.reason != nullptr ? opened.reason : "";
       return opened.error;
     }
-    writer.handle = opened.handle;
-    writer.name.assign(name);
-    const std::optional<std::uint64_t> size = platform::RegularFileSize(writer.handle);
-    writer.can_cut_back = size.has_value();
-    writer.empty_before_first_line = size.value_or(0) > 0;
+    handle_ = opened.handle;
+    name_.assign(name);
+    const std::optional<std::uint64_t> size = platform::RegularFileSize(handle_);
+    can_cut_back_ = size.has_value();
+    empty_before_first_line_ = size.value_or(0) > 0;
   }
-  writer.is_device = platform::IsCharacterDevice(writer.handle);
-  ConsoleDialogue::SetOutputSaver(SaveOnExit);
+  is_device_ = platform::IsCharacterDevice(handle_);
+  console_.exit_path.SetOutputSaver(&SaveOnExit, this);
+  saves_on_exit_ = true;
   return 0;
 }
 
-std::string_view OpenFailureReason() { return open_failure_reason; }
+void ReadingFileWriter::WriteReadingLine(Reading value) { PutLine(FormatReading(value).view()); }
 
-void WriteReadingLine(Reading value) { PutLine(FormatReading(value).view()); }
+void ReadingFileWriter::WriteNotAReadingLine() { PutLine(kNotAReadingText); }
 
-void WriteNotAReadingLine() { PutLine(kNotAReadingText); }
-
-void CommitReadingLines(std::int64_t now_milliseconds) {
+void ReadingFileWriter::CommitReadingLines(std::int64_t now_milliseconds) {
   HandOver();
-  if (now_milliseconds - writer.last_sync >= kSyncIntervalMilliseconds) {
-    writer.last_sync = now_milliseconds;
+  if (now_milliseconds - last_sync_ >= kSyncIntervalMilliseconds) {
+    last_sync_ = now_milliseconds;
     Sync();
   }
 }
 
-void CloseReadingFile() {
+void ReadingFileWriter::CloseReadingFile() {
   HandOver();
   Sync();
-  if (writer.handle > platform::kLastStandardHandle) {
-    const std::uint16_t error = platform::CloseFile(writer.handle);
+  if (handle_ > platform::kLastStandardHandle) {
+    const std::uint16_t error = platform::CloseFile(handle_);
     if (error != 0) Fail(error, "the file could not be closed");
   }
-  writer.handle = -1;
+  handle_ = -1;
 }
 
-std::uint16_t OpenReadingFile(std::string_view name) {
-  reader = Reader{};
+bool ReadingFileReader::Fill() {
+  if (position_ < filled_) return true;
+  if (ended_) return false;
+  const platform::TransferResult got = platform::ReadFile(handle_, buffer_.data(), kReadingFileBufferSize);
+  position_ = 0;
+  filled_ = got.count;
+  if (got.error != 0) errors_.SetPendingError(got.error);
+  if (got.count == 0) ended_ = true;
+  return got.count > 0;
+}
+
+std::uint16_t ReadingFileReader::OpenReadingFile(std::string_view name) {
+  handle_ = -1;
+  position_ = filled_ = 0;
+  ended_ = false;
   if (name.empty()) {
-    reader.handle = platform::kStandardInput;
+    handle_ = platform::kStandardInput;
     return 0;
   }
   const platform::OpenResult opened = platform::OpenFileForReading(name);
   if (opened.error != 0) {
-    open_failure_reason = opened.reason != nullptr ? opened.reason : "";
+    open_failure_reason_ = opened.reason != nullptr ? opened.reason : "";
     return opened.error;
   }
-  reader.handle = opened.handle;
+  handle_ = opened.handle;
   return 0;
 }
 
-bool ReadingFileAtEnd() { return !Fill() || Peek() == kEndOfText; }
+bool ReadingFileReader::ReadingFileAtEnd() { return !Fill() || Peek() == kEndOfText; }
 
-Field ReadReadingField() {
+ReadingFileReader::Field ReadingFileReader::ReadReadingField() {
   Field field;
-  while (field.length < kFieldLength && Fill()) {
+  while (field.length < kReadingFieldLength && Fill()) {
     const std::byte next = Peek();
     if (next == kCarriageReturn || next == kLineFeed || next == kEndOfText) break;
     field.text[field.length++] = static_cast<char>(Take());
@@ -233,7 +201,7 @@ Field ReadReadingField() {
   while (Fill()) {
     const std::byte next = Peek();
     if (next == kEndOfText) break;
-    if (++skipped > kLongestLine) {
+    if (++skipped > kLongestReadingLine) {
       field.too_long = true;
       break;
     }
@@ -247,4 +215,4 @@ Field ReadReadingField() {
   return field;
 }
 
-}  // namespace ReadingFile
+}  // namespace common

@@ -3,19 +3,19 @@
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
 
-namespace WriterQuestions {
+namespace common {
 
-void AskForReadingFile() {
-  ConsoleDialogue::WriteText("Input Filename: ");
-  const TypedName name = ConsoleDialogue::ReadName();
-  if (ReadingFile::CreateReadingFile(name.view()) != 0) {
-    ConsoleDialogue::CantOpenExit(name.view(), ReadingFile::OpenFailureReason());
+void AskForReadingFile(ConsoleDialogue& console, ReadingFileWriter& writer) {
+  console.output.WriteText("Input Filename: ");
+  const TypedName name = console.answers.ReadName();
+  if (writer.CreateReadingFile(name.view()) != 0) {
+    console.exit_path.CantOpenExit(name.view(), writer.OpenFailureReason());
   }
 }
 
-bool AskForFahrenheit() {
-  ConsoleDialogue::WriteText("Change to degrees F? (y/n)");
-  return ConsoleDialogue::IsYes(ConsoleDialogue::ReadAnswerChar());
+bool AskForFahrenheit(ConsoleDialogue& console) {
+  console.output.WriteText("Change to degrees F? (y/n)");
+  return ConsoleAnswers::IsYes(console.answers.ReadAnswerChar());
 }
 
-}  // namespace WriterQuestions
+}  // namespace common

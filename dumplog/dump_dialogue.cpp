@@ -5,21 +5,15 @@
 
 namespace dumplog {
 
-namespace CD = ConsoleDialogue;
-
-void WriteBanner() {
-  CD::ClearScreen();
-  CD::WriteText("***** Read data saved in temperature datalogger *****");
-  CD::EndLine();
-  ComReceiver::WriteConnectLine("   ");
-  CD::EndLine();
-  CD::EndLine();
+void WriteBanner(common::ConsoleDialogue& console, const serial::ComReceiver& receiver) {
+  serial::WriteBanner(console, receiver, "***** Read data saved in temperature datalogger *****", "   ");
 }
 
-void WriteButtonRequest() {
-  CD::EndLine();
-  CD::WriteText("***** Press button on datalogger to start dump *****");
-  CD::EndLine();
+void WriteButtonRequest(common::ConsoleDialogue& console) {
+  common::ConsoleOutput& output = console.output;
+  output.EndLine();
+  output.WriteText("***** Press button on datalogger to start dump *****");
+  output.EndLine();
 }
 
 }  // namespace dumplog

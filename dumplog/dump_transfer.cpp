@@ -12,45 +12,47 @@ namespace dumplog {
 
 namespace {
 
-ReceiveProgress progress;
+using WaitOutcome = serial::ComReceiver::WaitOutcome;
 
-std::uint8_t NextByte() {
-  while (!ComReceiver::ComDataReady()) {
-    switch (ComReceiver::WaitForByteOrKey()) {
-      case ComReceiver::WaitOutcome::kByte:
+std::uint8_t NextByte(common::ConsoleDialogue& console, serial::ComReceiver& receiver,
+                      const ReceiveProgress& progress) {
+  while (!receiver.ComDataReady()) {
+    switch (receiver.WaitForByteOrKey()) {
+      case WaitOutcome::kByte:
         break;
-      case ComReceiver::WaitOutcome::kKey:
-        platform::ConsoleWrite(progress.Erase());
-        ConsoleDialogue::GiveUp("Dump abandoned");
-      case ComReceiver::WaitOutcome::kBreak:
-        platform::ConsoleWrite(progress.Erase());
-        ConsoleDialogue::ActOnBreakNow();
+      case WaitOutcome::kKey:
+        console.output.WriteInPlace(progress.Erase());
+        console.exit_path.GiveUp("Dump abandoned");
+      case WaitOutcome::kBreak:
+        console.output.WriteInPlace(progress.Erase());
+        console.exit_path.ActOnBreakNow();
     }
   }
-  return ComReceiver::ComReadByte();
+  return receiver.ComReadByte();
 }
 
-void ShowProgress(std::uint32_t received, std::uint32_t expected) {
+void ShowProgress(common::ConsoleOutput& output, ReceiveProgress& progress, std::uint32_t received,
+                  std::uint32_t expected) {
   if (!platform::ConsoleIsTerminal()) return;
-  const std::string_view text = progress.Update(platform::MonotonicMilliseconds(), received, expected);
-  if (!text.empty()) platform::ConsoleWrite(text);
+  output.WriteInPlace(progress.Update(platform::MonotonicMilliseconds(), received, expected));
 }
 
 }  // namespace
 
-std::uint16_t ReceiveDump(DumpBuffer& buffer) {
-  const std::uint8_t low = NextByte();
-  const std::uint8_t high = NextByte();
+std::uint16_t ReceiveDump(common::ConsoleDialogue& console, serial::ComReceiver& receiver, DumpBuffer& buffer) {
+  ReceiveProgress progress;
+  const std::uint8_t low = NextByte(console, receiver, progress);
+  const std::uint8_t high = NextByte(console, receiver, progress);
   const std::uint16_t count = static_cast<std::uint16_t>(high << 8 | low);
   if (count > 0) {
-    ComReceiver::SetDisconnectNote(": the dump of " + std::to_string(count) +
-                                   " bytes was cut short, and nothing of it was written");
+    receiver.SetDisconnectNote(": the dump of " + std::to_string(count) +
+                               " bytes was cut short, and nothing of it was written");
   }
   for (std::uint32_t position = 0; position < count; ++position) {
-    if (!ComReceiver::ComDataReady()) ShowProgress(position, count);
-    buffer[position] = NextByte();
+    if (!receiver.ComDataReady()) ShowProgress(console.output, progress, position, count);
+    buffer[position] = NextByte(console, receiver, progress);
   }
-  platform::ConsoleWrite(progress.Erase());
+  console.output.WriteInPlace(progress.Erase());
   return count;
 }
 

@@ -1,5 +1,8 @@
 // dumplog: downloads the readings kept in the datalogger's memory into a reading file.
+#include <string>
+
 #include "common/console_dialogue.h"
+#include "common/reading_file.h"
 #include "common/writer_questions.h"
 #include "dumplog/dump_dialogue.h"
 #include "dumplog/dump_options.h"
@@ -8,36 +11,37 @@
 #include "serial/com_receiver.h"
 #include "serial/port_option.h"
 
-namespace {
-
-// Every byte a 16-bit count can announce; zero until the transfer fills it.
-dumplog::DumpBuffer dump_buffer;
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  dumplog::ReadCommandLine(argc, argv);
-  ConsoleDialogue::OpenConsole();
+  const std::string port_path = dumplog::ReadCommandLine(argc, argv);
+  // Declared in this order so that the writer and the receiver, which end through the console,
+  // never outlive it.
+  common::ConsoleDialogue console;
+  common::ReadingFileWriter reading_file(console);
+  // The receiver keeps the divisor it was built with: dumplog never changes the line's speed.
+  serial::ComReceiver receiver(console, port_path);
+  // Every byte a 16-bit count can announce; zero until the transfer fills it.
+  dumplog::DumpBuffer dump_buffer{};
+  console.OpenConsole();
   // The serial device named (or the default) is looked at before anything is asked.
-  ComReceiver::CheckPortBeforeDialogue();
+  serial::CheckPortBeforeDialogue(console, receiver);
   // 1-4. Banner.
-  dumplog::WriteBanner();
+  dumplog::WriteBanner(console, receiver);
   // 5-6. The file's name, and the file created at once.
-  WriterQuestions::AskForReadingFile();
+  common::AskForReadingFile(console, reading_file);
   // 7. Degrees F or C.
-  const bool use_fahrenheit = WriterQuestions::AskForFahrenheit();
+  const bool use_fahrenheit = common::AskForFahrenheit(console);
   // 8-9. The request to press the logger's button.
-  dumplog::WriteButtonRequest();
+  dumplog::WriteButtonRequest(console);
   // 10. The receiver: from here on every end gives the port back.
-  ComReceiver::ComOpen();
+  receiver.ComOpen();
   // 11. The whole block, before anything is shown.
-  const std::uint16_t dump_count = dumplog::ReceiveDump(dump_buffer);
+  const std::uint16_t dump_count = dumplog::ReceiveDump(console, receiver, dump_buffer);
   // 12. An empty memory.
   if (dump_count == 0) {
-    ConsoleDialogue::WriteText("No Data");
-    ConsoleDialogue::EndLine();
-    ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
+    console.output.WriteText("No Data");
+    console.output.EndLine();
+    console.exit_path.EndProgram(common::kExitOrderly);
   }
   // 13-19. Every record shown and stored; the file closed.
-  dumplog::WriteRecords(dump_buffer, dump_count, use_fahrenheit);
+  dumplog::WriteRecords(console, reading_file, dump_buffer, dump_count, use_fahrenheit);
 }

@@ -5,8 +5,14 @@
 
 #include "dumplog/dump_record.h"
 
+namespace common {
+class ConsoleDialogue;
+class ReadingFileWriter;
+}  // namespace common
+
 namespace dumplog {
 
-[[noreturn]] void WriteRecords(const DumpBuffer& buffer, std::uint16_t count, bool use_fahrenheit);
+[[noreturn]] void WriteRecords(common::ConsoleDialogue& console, common::ReadingFileWriter& reading_file,
+                               const DumpBuffer& buffer, std::uint16_t count, bool use_fahrenheit);
 
 }  // namespace dumplog

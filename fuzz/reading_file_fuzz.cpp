@@ -56,7 +56,7 @@ std::vector<std::string> ExpectedFields(const std::uint8_t* data, std::size_t si
   std::size_t at = 0;
   while (at < size && data[at] != kEndOfText) {
     std::string field;
-    while (field.size() < ReadingFile::kFieldLength && at < size && data[at] != kCarriageReturn &&
+    while (field.size() < common::kReadingFieldLength && at < size && data[at] != kCarriageReturn &&
            data[at] != kLineFeed && data[at] != kEndOfText) {
       field += static_cast<char>(data[at++]);
     }
@@ -76,16 +76,18 @@ std::vector<std::string> ExpectedFields(const std::uint8_t* data, std::size_t si
 
 void CheckReader(const std::uint8_t* data, std::size_t size) {
   PutInput(data, size);
-  FUZZ_CHECK(ReadingFile::OpenReadingFile("") == 0, "standard input refused");
+  common::PendingError errors;
+  common::ReadingFileReader reader(errors);
+  FUZZ_CHECK(reader.OpenReadingFile("") == 0, "standard input refused");
   const std::vector<std::string> expected = ExpectedFields(data, size);
   std::size_t count = 0;
-  while (!ReadingFile::ReadingFileAtEnd()) {
+  while (!reader.ReadingFileAtEnd()) {
     // Every field takes at least one byte, so a file of n bytes has at most n of them.
     FUZZ_CHECK(count < size, "more fields than the %zu bytes of the file", size);
-    const ReadingFile::Field field = ReadingFile::ReadReadingField();
+    const common::ReadingFileReader::Field field = reader.ReadReadingField();
     const std::string_view text = field.view();
     const std::string shown = Escaped(text);
-    FUZZ_CHECK(text.size() <= ReadingFile::kFieldLength, "field %zu '%s' too long", count + 1, shown.c_str());
+    FUZZ_CHECK(text.size() <= common::kReadingFieldLength, "field %zu '%s' too long", count + 1, shown.c_str());
     FUZZ_CHECK(text.find('\r') == std::string_view::npos && text.find('\x1A') == std::string_view::npos,
                "field %zu '%s' holds a line end or Ctrl-Z", count + 1, shown.c_str());
     FUZZ_CHECK(count < expected.size() && text == expected[count], "field %zu '%s', the rules say '%s'",
@@ -93,7 +95,7 @@ void CheckReader(const std::uint8_t* data, std::size_t size) {
     ++count;
   }
   FUZZ_CHECK(count == expected.size(), "%zu fields, the rules say %zu", count, expected.size());
-  FUZZ_CHECK(ConsoleDialogue::PendingError() == 0, "reading left error %u", ConsoleDialogue::PendingError());
+  FUZZ_CHECK(errors.Code() == 0, "reading left error %u", errors.Code());
 }
 
 // Values of every kind from the input: typical readings, exact halves, wide ones, raw doubles.
@@ -127,36 +129,39 @@ void CheckWriterReadsBack(const std::uint8_t* data, std::size_t size) {
   const std::vector<Reading> values = ValuesFrom(data, size);
   // The writer keeps an existing file until its first line; the readback wants only these lines.
   FUZZ_CHECK(::ftruncate(memory_file, 0) == 0, "cannot empty %s", memory_file_name.c_str());
-  FUZZ_CHECK(ReadingFile::CreateReadingFile(memory_file_name) == 0, "cannot create %s", memory_file_name.c_str());
+  common::ConsoleDialogue console;
+  common::ReadingFileWriter writer(console);
+  common::ReadingFileReader reader(console.errors);
+  FUZZ_CHECK(writer.CreateReadingFile(memory_file_name) == 0, "cannot create %s", memory_file_name.c_str());
   std::size_t expected_length = 0;
   for (const Reading value : values) {
-    ReadingFile::WriteReadingLine(value);
+    writer.WriteReadingLine(value);
     expected_length += FormatReading(value).length + 2;
   }
-  ReadingFile::CloseReadingFile();
-  FUZZ_CHECK(ConsoleDialogue::PendingError() == 0, "writing left error %u", ConsoleDialogue::PendingError());
+  writer.CloseReadingFile();
+  FUZZ_CHECK(console.errors.Code() == 0, "writing left error %u", console.errors.Code());
   struct stat status {};
   FUZZ_CHECK(::fstat(memory_file, &status) == 0 && static_cast<std::size_t>(status.st_size) == expected_length,
              "file of %lld bytes, %zu written", static_cast<long long>(status.st_size), expected_length);
 
   RewindInput();
-  FUZZ_CHECK(ReadingFile::OpenReadingFile("") == 0, "standard input refused");
+  FUZZ_CHECK(reader.OpenReadingFile("") == 0, "standard input refused");
   for (std::size_t k = 0; k < values.size(); ++k) {
     const std::string written(FormatReading(values[k]).view());
-    FUZZ_CHECK(!ReadingFile::ReadingFileAtEnd(), "file ended after %zu of %zu lines", k, values.size());
-    const ReadingFile::Field read = ReadingFile::ReadReadingField();
+    FUZZ_CHECK(!reader.ReadingFileAtEnd(), "file ended after %zu of %zu lines", k, values.size());
+    const common::ReadingFileReader::Field read = reader.ReadReadingField();
     const std::string_view field = read.view();
-    FUZZ_CHECK(field == std::string_view(written).substr(0, ReadingFile::kFieldLength),
+    FUZZ_CHECK(field == std::string_view(written).substr(0, common::kReadingFieldLength),
                "line %zu: wrote '%s', read '%s'", k + 1, written.c_str(), Escaped(field).c_str());
-    if (written.size() <= ReadingFile::kFieldLength && std::isfinite(values[k])) {
+    if (written.size() <= common::kReadingFieldLength && std::isfinite(values[k])) {
       const ParsedReading back = ParseReadingField(field);
       FUZZ_CHECK(back.error_position == 0 && std::fabs(back.value - values[k]) <= 0.05 + 1e-9,
                  "line %zu: %.17g read back as %.17g (position %d)", k + 1, values[k], back.value,
                  back.error_position);
     }
   }
-  FUZZ_CHECK(ReadingFile::ReadingFileAtEnd(), "lines left after the %zu written", values.size());
-  FUZZ_CHECK(ConsoleDialogue::PendingError() == 0, "reading left error %u", ConsoleDialogue::PendingError());
+  FUZZ_CHECK(reader.ReadingFileAtEnd(), "lines left after the %zu written", values.size());
+  FUZZ_CHECK(console.errors.Code() == 0, "reading left error %u", console.errors.Code());
 }
 
 }  // namespace

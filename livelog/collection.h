@@ -4,8 +4,18 @@
 
 #include <cstdint>
 
+namespace common {
+class ConsoleDialogue;
+class ReadingFileWriter;
+}  // namespace common
+namespace serial {
+class ComReceiver;
+}
+
 namespace livelog {
 
-[[noreturn]] void CollectReadings(std::int32_t requested_count, bool use_fahrenheit);
+[[noreturn]] void CollectReadings(common::ConsoleDialogue& console, serial::ComReceiver& receiver,
+                                  common::ReadingFileWriter& reading_file, std::int32_t requested_count,
+                                  bool use_fahrenheit);
 
 }  // namespace livelog

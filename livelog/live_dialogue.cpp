@@ -5,30 +5,24 @@
 
 namespace livelog {
 
-namespace CD = ConsoleDialogue;
-
-void WriteBanner() {
-  CD::ClearScreen();
-  CD::WriteText("***** Collect N data readings from datalogger *****");
-  CD::EndLine();
-  ComReceiver::WriteConnectLine("  ");
-  CD::EndLine();
-  CD::EndLine();
+void WriteBanner(common::ConsoleDialogue& console, const serial::ComReceiver& receiver) {
+  serial::WriteBanner(console, receiver, "***** Collect N data readings from datalogger *****", "  ");
 }
 
-std::int32_t AskForCount() {
-  const std::int32_t count = CD::AskForInteger("How many readings? # readings: ");
-  CD::CheckIoResult();
+std::int32_t AskForCount(common::ConsoleDialogue& console) {
+  const std::int32_t count = console.answers.AskForInteger("How many readings? # readings: ");
+  console.errors.CheckIoResult();
   return count;
 }
 
-void WriteStartLines() {
-  CD::EndLine();
-  CD::WriteText("***** Turn power on start collecting data *****");
-  CD::EndLine();
-  CD::WriteText("***** Any key press will abort collection *****");
-  CD::EndLine();
-  CD::EndLine();
+void WriteStartLines(common::ConsoleDialogue& console) {
+  common::ConsoleOutput& output = console.output;
+  output.EndLine();
+  output.WriteText("***** Turn power on start collecting data *****");
+  output.EndLine();
+  output.WriteText("***** Any key press will abort collection *****");
+  output.EndLine();
+  output.EndLine();
 }
 
 }  // namespace livelog

@@ -3,11 +3,18 @@
 
 #include <cstdint>
 
+namespace common {
+class ConsoleDialogue;
+}
+namespace serial {
+class ComReceiver;
+}
+
 namespace livelog {
 
-void WriteBanner();
+void WriteBanner(common::ConsoleDialogue& console, const serial::ComReceiver& receiver);
 // The number of readings wanted; 0 or less means "until a key is pressed".
-std::int32_t AskForCount();
-void WriteStartLines();
+std::int32_t AskForCount(common::ConsoleDialogue& console);
+void WriteStartLines(common::ConsoleDialogue& console);
 
 }  // namespace livelog

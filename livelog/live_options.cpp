@@ -20,8 +20,8 @@ constexpr std::string_view kExitStatus =
 
 }  // namespace
 
-void ReadCommandLine(int argc, char** argv) {
-  ComReceiver::ReadPortCommandLine(argc, argv, {"livelog", kAbout, kExitStatus});
+std::string ReadCommandLine(int argc, char** argv) {
+  return serial::ReadPortCommandLine(argc, argv, {"livelog", kAbout, kExitStatus});
 }
 
 }  // namespace livelog

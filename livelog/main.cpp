@@ -1,6 +1,9 @@
 // livelog: collects live readings from the datalogger, shows each with its number and the time
 // of day, and appends it to a reading file.
+#include <string>
+
 #include "common/console_dialogue.h"
+#include "common/reading_file.h"
 #include "common/writer_questions.h"
 #include "livelog/collection.h"
 #include "livelog/live_dialogue.h"
@@ -9,24 +12,29 @@
 #include "serial/port_option.h"
 
 int main(int argc, char** argv) {
+  const std::string port_path = livelog::ReadCommandLine(argc, argv);
+  // Declared in this order so that the writer and the receiver, which end through the console,
+  // never outlive it.
+  common::ConsoleDialogue console;
+  common::ReadingFileWriter reading_file(console);
+  serial::ComReceiver receiver(console, port_path);
   // 1. The line's speed.
-  ComReceiver::ComDivisor = 24;
-  livelog::ReadCommandLine(argc, argv);
-  ConsoleDialogue::OpenConsole();
+  receiver.ComDivisor = 24;
+  console.OpenConsole();
   // The serial device named (or the default) is looked at before anything is asked.
-  ComReceiver::CheckPortBeforeDialogue();
+  serial::CheckPortBeforeDialogue(console, receiver);
   // 2-5. Banner.
-  livelog::WriteBanner();
+  livelog::WriteBanner(console, receiver);
   // 6-7. The file's name, and the file created at once.
-  WriterQuestions::AskForReadingFile();
+  common::AskForReadingFile(console, reading_file);
   // 8. How many readings.
-  const std::int32_t requested_count = livelog::AskForCount();
+  const std::int32_t requested_count = livelog::AskForCount(console);
   // 9. Degrees F or C.
-  const bool use_fahrenheit = WriterQuestions::AskForFahrenheit();
+  const bool use_fahrenheit = common::AskForFahrenheit(console);
   // 10. What to do now.
-  livelog::WriteStartLines();
+  livelog::WriteStartLines(console);
   // 11. The receiver: from here on every end gives the port back.
-  ComReceiver::ComOpen();
+  receiver.ComOpen();
   // 12. One reading a line, until the count is reached or a key is pressed.
-  livelog::CollectReadings(requested_count, use_fahrenheit);
+  livelog::CollectReadings(console, receiver, reading_file, requested_count, use_fahrenheit);
 }

@@ -72,7 +72,7 @@ void MarkLabelPixels(const GraphLabels& labels, std::vector<std::uint8_t>& mask)
 
 }  // namespace
 
-BrailleArea FitBrailleArea(const TerminalGeometry& terminal) {
+BrailleArea FitBrailleArea(const platform::ConsoleSize& terminal) {
   BrailleArea area;
   if (terminal.columns <= 0 || terminal.rows <= 0) return area;
   double cell_aspect = kUsualCellAspect;
@@ -98,7 +98,7 @@ BrailleArea FitBrailleArea(const TerminalGeometry& terminal) {
 }
 
 void RenderBraille(const PlanarScreen& screen, const GraphLabels& labels,
-                   const TerminalGeometry& terminal, std::string& out) {
+                   const platform::ConsoleSize& terminal, std::string& out) {
   out.clear();
   out += "\x1b[H\x1b[2J";
   const BrailleArea area = FitBrailleArea(terminal);

@@ -5,17 +5,11 @@
 
 #include <string>
 
+#include "common/platform/terminal.h"
 #include "plotlog/graph_labels.h"
 #include "plotlog/planar_screen.h"
 
 namespace plotlog {
-
-struct TerminalGeometry {
-  int columns = 80;
-  int rows = 24;
-  int pixel_width = 0;  // 0 when the terminal does not say
-  int pixel_height = 0;
-};
 
 // The cells the picture takes: the whole terminal, unless that would stretch the 4:3 screen by
 // more than a third in one direction; then the picture is narrowed (or lowered) and centred.
@@ -26,12 +20,12 @@ struct BrailleArea {
   int rows = 0;
 };
 
-BrailleArea FitBrailleArea(const TerminalGeometry& terminal);
+BrailleArea FitBrailleArea(const platform::ConsoleSize& terminal);
 
 // Replaces `out` with the bytes that clear the terminal and draw the picture. A dot is lit when
 // any pixel under it is lit, so one-pixel lines survive any shrinking; the pixels of the labels'
 // glyphs are left out, since the labels themselves are written as text.
 void RenderBraille(const PlanarScreen& screen, const GraphLabels& labels,
-                   const TerminalGeometry& terminal, std::string& out);
+                   const platform::ConsoleSize& terminal, std::string& out);
 
 }  // namespace plotlog

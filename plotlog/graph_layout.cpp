@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "plotlog/planar_drawing.h"
+#include "plotlog/plot_columns.h"
+#include "plotlog/time_axis.h"
 
 namespace plotlog {
 namespace {
@@ -14,7 +16,6 @@ namespace {
 using detail::Wrap16;
 
 // Fixed geometry of the picture, in pixels.
-constexpr std::int16_t kPlotLeft = 39;  // value axis
 constexpr std::int16_t kPlotRight = 639;
 constexpr std::int16_t kPlotTop = 0;
 constexpr std::int16_t kPlotBottom = 423;  // time axis, and the row of the lowest reading
@@ -54,10 +55,13 @@ std::int64_t LastValueTick(double vertical_scale) {
   return i;
 }
 
-void PutNumber(LabelText& label_text, std::int64_t value) {
+// Returns the length of the whole number, which the label text may have had to cut.
+std::size_t PutNumber(LabelText& label_text, std::int64_t value) {
   std::array<char, 24> digits{};
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  label_text.Set({digits.data(), static_cast<std::size_t>(result.ptr - digits.data())});
+  const auto length = static_cast<std::size_t>(result.ptr - digits.data());
+  label_text.Set({digits.data(), length});
+  return length;
 }
 
 // Pixel row of a reading above the time axis's row.
@@ -92,31 +96,21 @@ void ForEachTrueValueTick(const GraphInput& input, const GraphLayout& layout, Vi
   }
 }
 
-void DrawFrame(PlanarScreen& screen) {
-  DrawLine(screen, kPlotLeft, kPlotTop, kPlotRight, kPlotTop, kGraphColour);
-  DrawLine(screen, kPlotLeft, kPlotBottom, kPlotRight, kPlotBottom, kGraphColour);
-  DrawLine(screen, kPlotLeft, kPlotTop, kPlotLeft, kPlotBottom, kGraphColour);
-  DrawLine(screen, kPlotRight, kPlotTop, kPlotRight, kPlotBottom, kGraphColour);
-}
-
 // Ticks may run past the last reading: they go on while their place is inside the plot width.
+// The classic style writes every label, cut to 7 characters or by the screen's edge; the true
+// value axis leaves out a label that would be cut or run into the one before it.
 void DrawTimeTicks(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen,
                    GraphLabels& labels, LabelText& label_text) {
+  TimeLabelPlacer placer;
+  const LabelText no_label;
   for (int i = 0; i * layout.horizontal_step < kPlotWidth; ++i) {
     if (i % layout.time_tick_spacing != 0) continue;
     const std::int16_t x = Wrap16(i * layout.horizontal_step + kPlotLeft);
-    DrawLine(screen, x, kPlotBottom, x, kTimeTickBottom, kGraphColour);
     // Time since the first reading, in 64 bits so that long recordings do not wrap.
-    PutNumber(label_text, static_cast<std::int64_t>(i) * input.reading_interval);
-    WriteTextCell(screen, labels, label_text, static_cast<std::uint8_t>(x / 8), kTimeLabelRow,
-                  label_text.length());
+    const std::size_t width = PutNumber(label_text, static_cast<std::int64_t>(i) * input.reading_interval);
+    const bool labelled = input.style == GraphStyle::kClassic || placer.Place(x / kCellWidth, width);
+    DrawTimeTick(screen, labels, x, labelled ? label_text : no_label);
   }
-}
-
-void DrawTimeUnit(const GraphInput& input, PlanarScreen& screen, GraphLabels& labels,
-                  LabelText& label_text) {
-  label_text.Set(input.interval_in_minutes ? "minutes" : "seconds");
-  WriteTextCell(screen, labels, label_text, kUnitLabelColumn, kUnitLabelRow, 7);
 }
 
 // Each tick on the row where a reading of its value is drawn, its label in the text cell that
@@ -156,6 +150,44 @@ void DrawClassicValueTicks(const GraphInput& input, const GraphLayout& layout, P
   }
 }
 
+}  // namespace
+
+void DrawFrame(PlanarScreen& screen) {
+  DrawLine(screen, kPlotLeft, kPlotTop, kPlotRight, kPlotTop, kGraphColour);
+  DrawLine(screen, kPlotLeft, kPlotBottom, kPlotRight, kPlotBottom, kGraphColour);
+  DrawLine(screen, kPlotLeft, kPlotTop, kPlotLeft, kPlotBottom, kGraphColour);
+  DrawLine(screen, kPlotRight, kPlotTop, kPlotRight, kPlotBottom, kGraphColour);
+}
+
+void DrawTimeTick(PlanarScreen& screen, GraphLabels& labels, std::int16_t x, const LabelText& label) {
+  DrawLine(screen, x, kPlotBottom, x, kTimeTickBottom, kGraphColour);
+  if (label.length() == 0) return;
+  WriteTextCell(screen, labels, label, static_cast<std::uint8_t>(x / kCellWidth), kTimeLabelRow, label.length());
+}
+
+void WriteTimeUnit(PlanarScreen& screen, GraphLabels& labels, std::string_view unit) {
+  LabelText label_text;
+  label_text.Set(unit);
+  WriteTextCell(screen, labels, label_text, kUnitLabelColumn, kUnitLabelRow, label_text.length());
+}
+
+void DrawValueAxis(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen, GraphLabels& labels) {
+  LabelText label_text;
+  if (input.style == GraphStyle::kClassic) {
+    DrawClassicValueTicks(input, layout, screen, labels, label_text);
+  } else {
+    DrawTrueValueTicks(input, layout, screen, labels, label_text);
+  }
+}
+
+void DrawDataStroke(PlanarScreen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  DrawLine(screen, x1, y1, x2, y2, kGraphColour);
+  DrawLine(screen, Wrap16(x1 - 1), y1, Wrap16(x2 - 1), y2, kGraphColour);
+  DrawLine(screen, x1, Wrap16(y1 + 1), x2, Wrap16(y2 + 1), kGraphColour);
+}
+
+namespace {
+
 std::int16_t ReadingX(int index, const GraphLayout& layout) {
   return Wrap16(index * layout.horizontal_step + kPlotLeft);
 }
@@ -181,9 +213,7 @@ void DrawDataLine(const GraphInput& input, const GraphLayout& layout, PlanarScre
     const std::int16_t x2 = ReadingX(k, layout);
     const std::int16_t y1 = ReadingY(input, layout, static_cast<std::size_t>(k - 1));
     const std::int16_t y2 = ReadingY(input, layout, static_cast<std::size_t>(k));
-    DrawLine(screen, x1, y1, x2, y2, kGraphColour);
-    DrawLine(screen, Wrap16(x1 - 1), y1, Wrap16(x2 - 1), y2, kGraphColour);
-    DrawLine(screen, x1, Wrap16(y1 + 1), x2, Wrap16(y2 + 1), kGraphColour);
+    DrawDataStroke(screen, x1, y1, x2, y2);
   }
   if (input.style == GraphStyle::kClassic || count < 2) return;
   for (std::int16_t k = 0; k < count; ++k) {
@@ -316,12 +346,8 @@ void DrawGraph(const GraphInput& input, PlanarScreen& screen, GraphLabels& label
   const GraphLayout layout = ComputeGraphLayout(input);
   DrawFrame(screen);
   DrawTimeTicks(input, layout, screen, labels, label_text);
-  DrawTimeUnit(input, screen, labels, label_text);
-  if (input.style == GraphStyle::kClassic) {
-    DrawClassicValueTicks(input, layout, screen, labels, label_text);
-  } else {
-    DrawTrueValueTicks(input, layout, screen, labels, label_text);
-  }
+  WriteTimeUnit(screen, labels, input.interval_in_minutes ? "minutes" : "seconds");
+  DrawValueAxis(input, layout, screen, labels);
   DrawDataLine(input, layout, screen);
 }
 

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/reading_text.h"
 #include "plotlog/graph_labels.h"
+#include "plotlog/planar_drawing.h"
 #include "plotlog/planar_screen.h"
 #include "plotlog/reading_table.h"
 
@@ -88,5 +90,18 @@ int LabelRowOf(int pixel_row);
 // a line that is not a reading and the end of the file) has no segment to stand on: it is drawn
 // as a dot of 3 x 3 pixels, so that it is not lost.
 void DrawGraph(const GraphInput& input, PlanarScreen& screen, GraphLabels& labels);
+
+// The pieces of the picture that the graph of a long file draws the same way.
+void DrawFrame(PlanarScreen& screen);
+// A time tick down from the time axis at x, and its label (unless empty) in the text cell under
+// it.
+void DrawTimeTick(PlanarScreen& screen, GraphLabels& labels, std::int16_t x, const LabelText& label);
+// The name of the time labels' unit, under them.
+void WriteTimeUnit(PlanarScreen& screen, GraphLabels& labels, std::string_view unit);
+// The value ticks and labels of the input's style, for the range in the input.
+void DrawValueAxis(const GraphInput& input, const GraphLayout& layout, PlanarScreen& screen, GraphLabels& labels);
+// The data line's pen, about two pixels wide: the stroke, a copy one pixel to its left and one
+// a pixel lower.
+void DrawDataStroke(PlanarScreen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
 }  // namespace plotlog

@@ -5,39 +5,39 @@
 #include <system_error>
 
 #include "common/console_dialogue.h"
-#include "common/exit_path.h"
 #include "common/reading_file.h"
 #include "plotlog/graph_layout.h"
 
 namespace plotlog {
 
-namespace CD = ConsoleDialogue;
-
-void WriteBanner() {
-  CD::ClearScreen();
-  CD::WriteText("***** Display graph of data one piece per line *****");
-  CD::EndLine();
-  CD::EndLine();
+void WriteBanner(common::ConsoleDialogue& console) {
+  console.output.ClearScreen();
+  console.output.WriteText("***** Display graph of data one piece per line *****");
+  console.output.EndLine();
+  console.output.EndLine();
 }
 
-TypedName AskForReadingFile() {
-  CD::WriteText("Input Filename: ");
-  const TypedName name = CD::ReadName();
-  if (ReadingFile::OpenReadingFile(name.view()) != 0) CD::CantOpenExit(name.view(), ReadingFile::OpenFailureReason());
+TypedName AskForReadingFile(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file) {
+  console.output.WriteText("Input Filename: ");
+  const TypedName name = console.answers.ReadName();
+  if (reading_file.OpenReadingFile(name.view()) != 0) {
+    console.exit_path.CantOpenExit(name.view(), reading_file.OpenFailureReason());
+  }
   return name;
 }
 
-GraphQuestions AskForInterval() {
+GraphQuestions AskForInterval(common::ConsoleDialogue& console) {
   GraphQuestions questions;
-  CD::WriteText("Interval in minutes, (not seconds), y/n?");
-  questions.interval_in_minutes = CD::IsYes(CD::ReadAnswerChar());
-  questions.reading_interval =
-      CD::AskForInteger(questions.interval_in_minutes ? "Minutes between data points: " : "Seconds between data points: ");
-  CD::CheckIoResult();
+  console.output.WriteText("Interval in minutes, (not seconds), y/n?");
+  questions.interval_in_minutes = common::ConsoleAnswers::IsYes(console.answers.ReadAnswerChar());
+  questions.reading_interval = console.answers.AskForInteger(questions.interval_in_minutes
+                                                                 ? "Minutes between data points: "
+                                                                 : "Seconds between data points: ");
+  console.errors.CheckIoResult();
   return questions;
 }
 
-void RefusePictureOverReadings(const PlotOptions& options, const TypedName& name) {
+void RefusePictureOverReadings(common::ConsoleDialogue& console, const PlotOptions& options, const TypedName& name) {
   if (options.png_path == nullptr) return;
   // Compared as files, not as names: another path, a symbolic or a hard link to the readings is
   // the same file, and a picture saved there would replace them. A name that does not exist yet
@@ -49,10 +49,11 @@ void RefusePictureOverReadings(const PlotOptions& options, const TypedName& name
   reason += options.png_path;
   reason += name.empty() ? " is the file read as standard input" : " is the reading file " + std::string(name.view());
   reason += ": the picture would replace the readings";
-  ConsoleDialogue::RunExitPath(ConsoleDialogue::ExitRequest{CD::kExitUsage, false, 0, {}, reason});
+  console.exit_path.RunExitPath(common::ExitRequest{common::kExitUsage, false, 0, {}, reason});
 }
 
-void RefuseUnplottable(const ReadingTable& table, const TypedName& name, GraphStyle style) {
+void RefuseUnplottable(common::ConsoleDialogue& console, const ReadingTable& table, const TypedName& name,
+                       GraphStyle style) {
   // Built whole: a name can be as long as a path, and the line must not be cut.
   const std::string shown = name.empty() ? std::string("standard input") : std::string(name.view());
   std::string reason;
@@ -70,7 +71,7 @@ void RefuseUnplottable(const ReadingTable& table, const TypedName& name, GraphSt
   } else {
     return;
   }
-  CD::GiveUp(reason);
+  console.exit_path.GiveUp(reason);
 }
 
 }  // namespace plotlog

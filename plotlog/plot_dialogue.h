@@ -5,19 +5,25 @@
 #include "plotlog/plot_options.h"
 #include "plotlog/reading_table.h"
 
+namespace common {
+class ConsoleDialogue;
+class ReadingFileReader;
+}  // namespace common
+
 namespace plotlog {
 
-void WriteBanner();
+void WriteBanner(common::ConsoleDialogue& console);
 // Asks for the name and opens the file; a file that cannot be opened ends the program.
-TypedName AskForReadingFile();
-GraphQuestions AskForInterval();
+TypedName AskForReadingFile(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file);
+GraphQuestions AskForInterval(common::ConsoleDialogue& console);
 // A picture asked to be saved over the reading file itself (by the same name, another path or a
 // link) would destroy the readings: refused as a usage error (exit 2, one line) as soon as the
 // name is known.
-void RefusePictureOverReadings(const PlotOptions& options, const TypedName& name);
+void RefusePictureOverReadings(common::ConsoleDialogue& console, const PlotOptions& options, const TypedName& name);
 // No readings (an empty file, or with the true value axis no line that is a number), more than
 // the graph can draw, or values whose arithmetic has no answer: one line that says so, and the
 // program ends before the screen leaves text.
-void RefuseUnplottable(const ReadingTable& table, const TypedName& name, GraphStyle style);
+void RefuseUnplottable(common::ConsoleDialogue& console, const ReadingTable& table, const TypedName& name,
+                       GraphStyle style);
 
 }  // namespace plotlog

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/command_line.h"
-#include "common/console_dialogue.h"
+#include "common/exit_codes.h"
 
 namespace plotlog {
 
@@ -47,7 +47,7 @@ PlotOptions ReadCommandLine(int argc, char** argv) {
   if (classic) options.style = GraphStyle::kClassic;
   if (display_name != nullptr && !ParseDisplayKind(display_name, options.display)) {
     std::fprintf(stderr, "plotlog: unknown display '%s' (auto, sixel, kitty, window, text or none)\n", display_name);
-    std::exit(ConsoleDialogue::kExitUsage);
+    std::exit(common::kExitUsage);
   }
   return options;
 }

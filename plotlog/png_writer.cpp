@@ -184,19 +184,19 @@ PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path) {
   PngResult result = EncodeScreenPng(screen, png);
   if (!result.ok()) return result;
 
-  namespace fs = std::filesystem;
   std::error_code error;
   // A name that is a symbolic link: the picture replaces the file it points to, as writing
   // through the link would, and the link stays.
-  fs::path target = path;
-  if (fs::is_symlink(fs::symlink_status(target, error))) {
-    const fs::path resolved = fs::weakly_canonical(target, error);
+  std::filesystem::path target = path;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
     if (!error) target = resolved;
   }
   // A name that is not a plain file (a device such as /dev/stdout, a pipe) takes the bytes as
   // they come; putting a file in its place would replace the device itself.
-  const fs::file_status existing = fs::status(target, error);
-  if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_directory(existing)) {
+  const std::filesystem::file_status existing = std::filesystem::status(target, error);
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing) &&
+      !std::filesystem::is_directory(existing)) {
     return WriteInPlace(target, png);
   }
   TemporaryFile temporary = CreateTemporaryBeside(target);
@@ -206,10 +206,10 @@ PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path) {
   const int close_error = std::fclose(temporary.file) == 0 ? 0 : (errno != 0 ? errno : EIO);
   const int failed = write_error != 0 ? write_error : close_error;
   if (failed == 0) {
-    fs::rename(temporary.path, target, error);
+    std::filesystem::rename(temporary.path, target, error);
     if (!error) return {};
   }
-  fs::remove(temporary.path, error);
+  std::filesystem::remove(temporary.path, error);
   return FileFailure(failed != 0 ? failed : error.value());
 }
 

@@ -7,18 +7,17 @@
 
 namespace plotlog {
 
-void LoadReadings(ReadingTable& table) {
+void LoadReadings(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file, ReadingTable& table) {
   std::int32_t line = 1;
   for (;;) {
-    const bool at_end = ReadingFile::ReadingFileAtEnd();
-    ConsoleDialogue::CheckIoResult();
+    const bool at_end = reading_file.ReadingFileAtEnd();
+    console.errors.CheckIoResult();
     if (at_end) break;
-    const ReadingFile::Field field = ReadingFile::ReadReadingField();
-    ConsoleDialogue::CheckIoResult();
+    const common::ReadingFileReader::Field field = reading_file.ReadReadingField();
+    console.errors.CheckIoResult();
     if (field.too_long) {
-      ConsoleDialogue::GiveUp("This is not a reading file: line " + std::to_string(line) +
-                              " goes on for more than " + std::to_string(ReadingFile::kLongestLine) +
-                              " characters.");
+      console.exit_path.GiveUp("This is not a reading file: line " + std::to_string(line) + " goes on for more than " +
+                               std::to_string(common::kLongestReadingLine) + " characters.");
     }
     const ParsedReading parsed = ParseReadingField(field.view());
     if (line <= ReadingTable::kCapacity) {
@@ -27,9 +26,9 @@ void LoadReadings(ReadingTable& table) {
     }
     if (parsed.error_position != 0) {
       ++table.bad_count;
-      ConsoleDialogue::WriteText("Error in data");
-      ConsoleDialogue::WriteInteger(line, 0);
-      ConsoleDialogue::EndLine();
+      console.output.WriteText("Error in data");
+      console.output.WriteInteger(line, 0);
+      console.output.EndLine();
     }
     ++line;
   }

@@ -3,16 +3,18 @@
 
 #include "common/typed_name.h"
 #include "plotlog/display/graph_display.h"
+#include "plotlog/graph_picture.h"
 #include "plotlog/plot_options.h"
 #include "plotlog/reading_table.h"
 
+namespace common {
+class ConsoleDialogue;
+}
+
 namespace plotlog {
 
-// Resolves auto, or checks that a display asked for by name can be had here; ends the program
-// with one line when it cannot.
-DisplayChoice ChooseGraphDisplay(const PlotOptions& options);
-
-[[noreturn]] void ShowGraph(const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
-                            const PlotOptions& options, const DisplayChoice& display);
+// Draws the table onto `picture` and ends the program once the graph has closed.
+[[noreturn]] void ShowGraph(common::ConsoleDialogue& console, const ReadingTable& table, const GraphQuestions& questions, const TypedName& name,
+                            const PlotOptions& options, GraphDisplay& display, GraphPicture& picture);
 
 }  // namespace plotlog

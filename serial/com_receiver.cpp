@@ -1,88 +1,69 @@
 #include "serial/com_receiver.h"
 
 #include "common/console_dialogue.h"
-#include "common/platform/serial_port.h"
 #include "common/platform/signals.h"
 #include "common/platform/wait.h"
 #include "serial/ring_feed.h"
 
-namespace ComReceiver {
+namespace serial {
 
-std::uint16_t ComDivisor = 24;
+unsigned LineSpeed(std::uint16_t divisor) { return divisor == 0 ? 0 : kUartBaseBaud / divisor; }
 
-namespace {
+ComReceiver::ComReceiver(common::ConsoleDialogue& console, std::string_view port_path)
+    : console_(console), port_path_(port_path) {}
 
-std::string port_path{kDefaultPortPath};
-std::string disconnect_note;
+void ComReceiver::CloseOnExit(void* receiver) { static_cast<ComReceiver*>(receiver)->ComClose(); }
 
-// Never destroyed: the port is given back through the exit hook alone, before the console is
-// restored and the last line written, and not a second time by whatever runs after exit.
-platform::SerialPort& Port() {
-  static platform::SerialPort* const port = new platform::SerialPort();
-  return *port;
-}
-
-[[noreturn]] void Disconnected() {
-  ConsoleDialogue::GiveUp("Serial port " + port_path + " was disconnected" + disconnect_note);
+void ComReceiver::Disconnected() {
+  console_.exit_path.GiveUp("Serial port " + port_path_ + " was disconnected" + disconnect_note_);
 }
 
 // The device said it has something (or hung up). A hang-up that leaves nothing to read ends the
 // program here; waiting again would only wake at once, again and again.
-void TakeFromPort(bool hang_up_seen) {
-  const FeedResult fed = FeedRingFromPort(Port());
-  if (fed.gone || (hang_up_seen && fed.taken == 0 && !RingDataReady())) Disconnected();
+void ComReceiver::TakeFromPort(bool hang_up_seen) {
+  const FeedResult fed = FeedRingFromPort(port_, ring_);
+  if (fed.gone || (hang_up_seen && fed.taken == 0 && !ring_.RingDataReady())) Disconnected();
 }
 
-}  // namespace
-
-unsigned LineSpeed(std::uint16_t divisor) { return divisor == 0 ? 0 : kUartBaseBaud / divisor; }
-
-void SetPortPath(std::string_view path) { port_path = path; }
-
-const std::string& PortPath() { return port_path; }
-
-void SetDisconnectNote(std::string_view note) { disconnect_note = note; }
-
-void ComOpen() {
-  ResetRing();
-  platform::SerialPort& port = Port();
-  const platform::SerialOpenResult opened = port.Open(port_path);
+void ComReceiver::ComOpen() {
+  ring_.ResetRing();
+  const platform::SerialOpenResult opened = port_.Open(port_path_);
   if (opened.busy) {
-    ConsoleDialogue::GiveUp("Serial port " + port_path + " is in use by another program");
+    console_.exit_path.GiveUp("Serial port " + port_path_ + " is in use by another program");
   }
   if (!opened.ok) {
-    ConsoleDialogue::GiveUp("Can't open serial port " + port_path + ": " + opened.reason);
+    console_.exit_path.GiveUp("Can't open serial port " + port_path_ + ": " + opened.reason);
   }
   // From here on the saved settings exist, so every end can put them back.
-  ConsoleDialogue::SetExitHook(&ComClose);
-  const platform::SerialOpenResult set_up = port.Configure(LineSpeed(ComDivisor));
+  console_.exit_path.SetExitHook(&CloseOnExit, this);
+  const platform::SerialOpenResult set_up = port_.Configure(LineSpeed(ComDivisor));
   if (!set_up.ok) {
-    ConsoleDialogue::GiveUp("Can't set up serial port " + port_path + ": " + set_up.reason);
+    console_.exit_path.GiveUp("Can't set up serial port " + port_path_ + ": " + set_up.reason);
   }
 }
 
-bool ComDataReady() {
-  if (RingDataReady()) return true;
-  if (Port().IsOpen()) TakeFromPort(false);
-  return RingDataReady();
+bool ComReceiver::ComDataReady() {
+  if (ring_.RingDataReady()) return true;
+  if (port_.IsOpen()) TakeFromPort(false);
+  return ring_.RingDataReady();
 }
 
-std::uint8_t ComReadByte() { return RingReadByte(); }
-
-void ComClose() {
+void ComReceiver::ComClose() {
   // A port that went away cannot have its settings put back; there is nothing more to do then.
-  Port().Close();
+  port_.Close();
+  ring_.ResetRing();
+  console_.exit_path.SetExitHook(nullptr, nullptr);
 }
 
-WaitOutcome WaitForByteOrKey() {
+ComReceiver::WaitOutcome ComReceiver::WaitForByteOrKey() {
   for (;;) {
     if (ComDataReady()) return WaitOutcome::kByte;
     if (platform::BreakPending()) return WaitOutcome::kBreak;
-    if (ConsoleDialogue::KeyWaiting()) return WaitOutcome::kKey;
-    const platform::WaitResult woke = platform::WaitForInput(ConsoleDialogue::HasKeyboard(), Port().Descriptor(), -1);
-    if (woke.signal) ConsoleDialogue::ActOnSignals();
+    if (console_.keys.KeyWaiting()) return WaitOutcome::kKey;
+    const platform::WaitResult woke = platform::WaitForInput(console_.keys.HasKeyboard(), port_.Descriptor(), -1);
+    if (woke.signal) console_.keys.ActOnSignals();
     if (woke.device_gone) TakeFromPort(true);
   }
 }
 
-}  // namespace ComReceiver
+}  // namespace serial

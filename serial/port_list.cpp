@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ComReceiver {
+namespace serial {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::string PortRefusal(std::string_view port, const platform::SerialPathCheck& 
   return text;
 }
 
-}  // namespace ComReceiver
+}  // namespace serial

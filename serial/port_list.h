@@ -9,7 +9,7 @@
 
 #include "common/platform/serial_ports.h"
 
-namespace ComReceiver {
+namespace serial {
 
 // The devices that answer: stable names first (they say which adapter is which), then USB
 // adapters, USB modem-class devices and the machine's own ports; numbers in numeric order
@@ -24,4 +24,4 @@ std::string PortListText(std::span<const std::string> ports);
 std::string PortRefusal(std::string_view port, const platform::SerialPathCheck& check,
                         std::span<const std::string> ports);
 
-}  // namespace ComReceiver
+}  // namespace serial

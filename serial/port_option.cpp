@@ -10,7 +10,7 @@
 #include "serial/com_receiver.h"
 #include "serial/port_list.h"
 
-namespace ComReceiver {
+namespace serial {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::string> PortsHere() {
 
 }  // namespace
 
-void ReadPortCommandLine(int argc, char** argv, const PortProgramText& text) {
+std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text) {
   std::string help = "Usage: " + std::string(text.name) + " [-p DEVICE | --list-ports]\n\n";
   help += text.about;
   help +=
@@ -45,23 +45,30 @@ void ReadPortCommandLine(int argc, char** argv, const PortProgramText& text) {
     if (ports.empty()) std::fputs("No serial devices were found.\n", stderr);
     PrintAndExit(text.name, PortListText(ports));
   }
-  if (port != nullptr) SetPortPath(port);
+  return port != nullptr ? std::string(port) : std::string(kDefaultPortPath);
 }
 
-void CheckPortBeforeDialogue() {
-  const platform::SerialPathCheck check = platform::CheckSerialPath(PortPath());
+void CheckPortBeforeDialogue(common::ConsoleDialogue& console, const ComReceiver& receiver) {
+  const platform::SerialPathCheck check = platform::CheckSerialPath(receiver.PortPath());
   if (check.state == platform::SerialPathCheck::State::kDevice) return;
   // Only a refusal needs the list; looking for devices is left out of every good start.
   const std::vector<std::string> ports =
       check.state == platform::SerialPathCheck::State::kOwnTerminal ? std::vector<std::string>{} : PortsHere();
-  ConsoleDialogue::GiveUp(PortRefusal(PortPath(), check, ports));
+  console.exit_path.GiveUp(PortRefusal(receiver.PortPath(), check, ports));
 }
 
-void WriteConnectLine(std::string_view indent) {
-  ConsoleDialogue::WriteText(indent);
-  ConsoleDialogue::WriteText("***** connect datalogger to ");
-  ConsoleDialogue::WriteText(PortPath() == kDefaultPortPath ? std::string_view("PC COM2 port") : PortPath());
-  ConsoleDialogue::WriteText(" *****");
+void WriteBanner(common::ConsoleDialogue& console, const ComReceiver& receiver, std::string_view title,
+                 std::string_view connect_indent) {
+  const std::string& path = receiver.PortPath();
+  console.output.ClearScreen();
+  console.output.WriteText(title);
+  console.output.EndLine();
+  console.output.WriteText(connect_indent);
+  console.output.WriteText("***** connect datalogger to ");
+  console.output.WriteText(path == kDefaultPortPath ? std::string_view("PC COM2 port") : std::string_view(path));
+  console.output.WriteText(" *****");
+  console.output.EndLine();
+  console.output.EndLine();
 }
 
-}  // namespace ComReceiver
+}  // namespace serial

@@ -3,9 +3,16 @@
 // and -V/--version; and the look at that device before the first question.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-namespace ComReceiver {
+namespace common {
+class ConsoleDialogue;
+}
+
+namespace serial {
+
+class ComReceiver;
 
 struct PortProgramText {
   std::string_view name;         // "livelog"
@@ -13,17 +20,20 @@ struct PortProgramText {
   std::string_view exit_status;  // its ends and their codes, for --help
 };
 
-// --list-ports prints the devices and ends the program here (exit 0).
-void ReadPortCommandLine(int argc, char** argv, const PortProgramText& text);
+// The device named on the command line, or the default. --list-ports prints the devices and
+// ends the program here (exit 0).
+std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text);
 
 // Before the first question, so that nothing is asked and no file touched for nothing: a port
 // that does not exist, is not a device, or is the program's own terminal ends the program
 // (exit 1) with the reason, the hint to use --port DEVICE, and the serial devices there are.
 // The port is still opened only where the program opens it (ComOpen).
-void CheckPortBeforeDialogue();
+void CheckPortBeforeDialogue(common::ConsoleDialogue& console, const ComReceiver& receiver);
 
-// The banner's line that says where the logger goes: "PC COM2 port" for the default port, else
-// the device in use, so that the banner never sends the user to the wrong socket.
-void WriteConnectLine(std::string_view indent);
+// The banner of a program that talks to the logger: the screen cleared, the title, and the line
+// that says where the logger goes: "PC COM2 port" for the default port, else the device in use,
+// so that the banner never sends the user to the wrong socket.
+void WriteBanner(common::ConsoleDialogue& console, const ComReceiver& receiver, std::string_view title,
+                 std::string_view connect_indent);
 
-}  // namespace ComReceiver
+}  // namespace serial

@@ -1,11 +1,6 @@
 #include "serial/receive_ring.h"
 
-namespace ComReceiver {
-
-// Program-wide and zero at start, so a ring that was never reset already reads as empty.
-std::array<std::uint8_t, kRingSize> ReceiveRing{};
-std::int16_t RingHead = 0;
-std::int16_t RingTail = 0;
+namespace serial {
 
 namespace {
 
@@ -15,27 +10,18 @@ std::int16_t Advanced(std::int16_t index) {
 
 }  // namespace
 
-void ResetRing() {
-  RingTail = 0;
-  RingHead = 0;
+void ReceiveRing::StoreReceivedByte(std::uint8_t byte) {
+  RingHead_ = Advanced(RingHead_);
+  bytes_[static_cast<std::size_t>(RingHead_)] = byte;
 }
 
-void StoreReceivedByte(std::uint8_t byte) {
-  RingHead = Advanced(RingHead);
-  ReceiveRing[static_cast<std::size_t>(RingHead)] = byte;
+std::uint8_t ReceiveRing::RingReadByte() {
+  RingTail_ = Advanced(RingTail_);
+  return bytes_[static_cast<std::size_t>(RingTail_)];
 }
 
-bool RingDataReady() { return RingHead != RingTail; }
-
-std::uint8_t RingReadByte() {
-  RingTail = Advanced(RingTail);
-  return ReceiveRing[static_cast<std::size_t>(RingTail)];
+std::int16_t ReceiveRing::RingUnread() const {
+  return static_cast<std::int16_t>((RingHead_ - RingTail_ + kRingSize) % kRingSize);
 }
 
-std::int16_t RingUnread() {
-  return static_cast<std::int16_t>((RingHead - RingTail + kRingSize) % kRingSize);
-}
-
-std::int16_t RingFreeSpace() { return static_cast<std::int16_t>(kRingCapacity - RingUnread()); }
-
-}  // namespace ComReceiver
+}  // namespace serial

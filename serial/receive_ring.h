@@ -10,28 +10,38 @@
 #include <array>
 #include <cstdint>
 
-namespace ComReceiver {
+namespace serial {
 
 inline constexpr std::int16_t kRingSize = 1024;
 inline constexpr std::int16_t kRingCapacity = kRingSize - 1;
 
-extern std::array<std::uint8_t, kRingSize> ReceiveRing;
-extern std::int16_t RingHead;  // position written last
-extern std::int16_t RingTail;  // position taken last
+class ReceiveRing {
+ public:
+  // Both indices back to 0: the ring is empty. A new ring is empty too.
+  void ResetRing() { RingHead_ = RingTail_ = 0; }
 
-// Both indices back to 0: the ring is empty.
-void ResetRing();
+  // One received byte in. There is no test for a full ring: a byte that comes while 1023 wait
+  // makes the head meet the tail, and all 1024 are dropped; the next byte is the next one taken.
+  // Whoever feeds the ring from a device uses RingFreeSpace() so that this never happens.
+  void StoreReceivedByte(std::uint8_t byte);
 
-// One received byte in. There is no test for a full ring: a byte that comes while 1023 wait
-// makes the head meet the tail, and all 1024 are dropped; the next byte is the next one taken.
-// Whoever feeds the ring from a device uses RingFreeSpace() so that this never happens.
-void StoreReceivedByte(std::uint8_t byte);
+  bool RingDataReady() const { return RingHead_ != RingTail_; }
+  // The next unread byte. Call only after RingDataReady() said true: there is no check here.
+  std::uint8_t RingReadByte();
 
-bool RingDataReady();
-// The next unread byte. Call only after RingDataReady() said true: there is no check here.
-std::uint8_t RingReadByte();
+  std::int16_t RingUnread() const;
+  std::int16_t RingFreeSpace() const { return static_cast<std::int16_t>(kRingCapacity - RingUnread()); }
 
-std::int16_t RingUnread();
-std::int16_t RingFreeSpace();
+  // For a look from outside (tests): the positions written and taken last, and what a position
+  // holds.
+  std::int16_t RingHead() const { return RingHead_; }
+  std::int16_t RingTail() const { return RingTail_; }
+  std::uint8_t At(std::int16_t position) const { return bytes_[static_cast<std::size_t>(position)]; }
 
-}  // namespace ComReceiver
+ private:
+  std::array<std::uint8_t, kRingSize> bytes_{};
+  std::int16_t RingHead_ = 0;  // position written last
+  std::int16_t RingTail_ = 0;  // position taken last
+};
+
+}  // namespace serial

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "common/platform/serial_port.h"
+#include "serial/receive_ring.h"
 
-namespace ComReceiver {
+namespace serial {
 
 struct FeedResult {
   std::size_t taken = 0;
@@ -16,6 +17,6 @@ struct FeedResult {
 
 // Never takes more than the ring has room for: the rest waits in the system's buffer until the
 // program has read enough, so no byte is lost however slowly the program reads. Never waits.
-FeedResult FeedRingFromPort(platform::SerialPort& port);
+FeedResult FeedRingFromPort(platform::SerialPort& port, ReceiveRing& ring);
 
-}  // namespace ComReceiver
+}  // namespace serial

@@ -20,8 +20,10 @@ void BM_DecodeAndWrite16383(benchmark::State& state) {
   bench::FillLargestBlock(*buffer);
   const testing_support::ScratchFolder folder;
   const std::string path = folder.File("block.txt");
+  common::ConsoleDialogue console;
+  common::ReadingFileWriter reading_file(console);
   for (auto _ : state) {
-    if (ReadingFile::CreateReadingFile(path) != 0) {
+    if (reading_file.CreateReadingFile(path) != 0) {
       state.SkipWithError("cannot create the reading file");
       break;
     }
@@ -30,10 +32,10 @@ void BM_DecodeAndWrite16383(benchmark::State& state) {
       if (!celsius) continue;
       const ReadingText shown = FormatReading(*celsius);
       benchmark::DoNotOptimize(shown.text.data());
-      ReadingFile::WriteReadingLine(*celsius);
+      reading_file.WriteReadingLine(*celsius);
     }
-    ReadingFile::CloseReadingFile();
-    if (ConsoleDialogue::PendingError() != 0) {
+    reading_file.CloseReadingFile();
+    if (console.errors.Code() != 0) {
       state.SkipWithError("writing the reading file failed");
       break;
     }

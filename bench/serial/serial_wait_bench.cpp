@@ -28,10 +28,11 @@ constexpr double kLimitMilliseconds = 10.0;
   dup2(no_keys, STDIN_FILENO);
   const int nowhere = open("/dev/null", O_WRONLY);
   dup2(nowhere, STDOUT_FILENO);
-  ConsoleDialogue::OpenConsole();
-  ComReceiver::SetPortPath(device);
-  ComReceiver::ComOpen();
-  ComReceiver::WaitForByteOrKey();
+  common::ConsoleDialogue console;
+  serial::ComReceiver receiver(console, device);
+  console.OpenConsole();
+  receiver.ComOpen();
+  receiver.WaitForByteOrKey();
   _exit(3);  // something came: the measurement is void
 }
 

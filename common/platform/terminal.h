@@ -30,6 +30,10 @@ int ConsoleReadByteWithin(int milliseconds);
 // Bytes taken while waiting for a terminal's answer that were typed by the user: they are
 // handed out again, before anything the terminal holds, by the reads and the key test.
 void ConsolePushBack(std::string_view typed);
+// Typed bytes put back into the terminal's own input queue, as if typed again, so that whatever
+// reads the terminal after the program gets them. Where the system refuses (Linux can forbid it
+// to anybody but root) or there is no terminal, the rest is handed back as ConsolePushBack does.
+void ConsoleReturnTyped(std::string_view typed);
 // True when typed input waits; nothing is taken.
 bool ConsoleKeyWaiting();
 // Drops everything typed and not yet read.

@@ -1,16 +1,16 @@
 #include "plotlog/display/graph_display.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <memory>
 
+#include "common/console_dialogue.h"
 #include "common/platform/terminal.h"
-#include "plotlog/display/console_link.h"
-#include "plotlog/display/late_answers.h"
 #include "plotlog/display/sdl_graph_window.h"
-#include "plotlog/display/terminal_graph_views.h"
 #include "plotlog/display/terminal_probe.h"
-#include "plotlog/display/window_graph_view.h"
-#include "plotlog/text_view.h"
+#include "plotlog/views/graph_view.h"
+#include "plotlog/views/terminal_picture_views.h"
+#include "plotlog/views/text_view.h"
+#include "plotlog/views/window_graph_view.h"
 
 namespace plotlog {
 
@@ -19,7 +19,6 @@ namespace {
 // Why the terminal cannot be asked about graphics; empty when it can. A terminal known to have
 // no graphics is not asked either: the Linux console shows the graphics query as text.
 std::string_view WhyNotAskable() {
-  platform::OpenConsole();
   if (!platform::ConsoleIsTerminal()) return "the console is not a terminal";
   const char* term = std::getenv("TERM");
   const std::string_view name = term == nullptr ? "" : term;
@@ -28,13 +27,8 @@ std::string_view WhyNotAskable() {
   return {};
 }
 
-// One console, one graph per run: the link and the filter of late answers live as long as the
-// program.
-ConsoleLink console_link;
-LateAnswerFilter late_answers(console_link, false);
-
-void AskTerminal(DisplayChoice& choice) {
-  choice.terminal = ProbeTerminal(console_link, kTerminalAnswerMilliseconds);
+void AskTerminal(TerminalLink& console, DisplayChoice& choice) {
+  choice.terminal = ProbeTerminal(console, kTerminalAnswerMilliseconds);
   choice.answers_pending = !choice.terminal.device_attributes;
 }
 
@@ -46,14 +40,14 @@ std::string Refusal(DisplayKind kind, std::string_view why) {
   return line;
 }
 
-DisplayChoice ChooseTerminalGraphics(DisplayKind kind) {
+DisplayChoice ChooseTerminalGraphics(DisplayKind kind, TerminalLink& console) {
   DisplayChoice choice;
   choice.kind = kind;
   if (const std::string_view why = WhyNotAskable(); !why.empty()) {
     choice.unavailable = Refusal(kind, why);
     return choice;
   }
-  AskTerminal(choice);
+  AskTerminal(console, choice);
   const bool available = kind == DisplayKind::kSixel ? choice.terminal.sixel : choice.terminal.kitty;
   if (!available) {
     choice.unavailable = Refusal(kind, kind == DisplayKind::kSixel
@@ -65,7 +59,7 @@ DisplayChoice ChooseTerminalGraphics(DisplayKind kind) {
 
 }  // namespace
 
-DisplayChoice ChooseDisplay(DisplayKind requested) {
+DisplayChoice ChooseDisplay(DisplayKind requested, TerminalLink& console) {
   DisplayChoice choice;
   choice.kind = requested;
   std::string reason;
@@ -75,7 +69,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
       return choice;
     case DisplayKind::kSixel:
     case DisplayKind::kKitty:
-      return ChooseTerminalGraphics(requested);
+      return ChooseTerminalGraphics(requested, console);
     case DisplayKind::kWindow:
       if (!SdlGraphWindow::FindDriver(false, choice.window_driver, reason)) {
         choice.unavailable = Refusal(requested, reason);
@@ -86,7 +80,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
   }
 
   if (WhyNotAskable().empty()) {
-    AskTerminal(choice);
+    AskTerminal(console, choice);
     // Both pictures are exact; the PNG is much shorter than the sixel text and needs no colour
     // registers, so a terminal that offers both gets the PNG.
     if (choice.terminal.kitty) {
@@ -106,23 +100,33 @@ DisplayChoice ChooseDisplay(DisplayKind requested) {
   return choice;
 }
 
-std::unique_ptr<GraphView> MakeGraphView(const DisplayChoice& choice) {
-  late_answers = LateAnswerFilter(console_link, choice.answers_pending);
-  KeyFilter* const keys = &late_answers;
-  switch (choice.kind) {
+GraphDisplay::GraphDisplay(DisplayKind requested)
+    : choice_(ChooseDisplay(requested, console_)), late_answers_(console_, choice_.answers_pending) {
+  if (!choice_.unavailable.empty()) common::ConsoleDialogue::OfThisProgram().exit_path.GiveUp(choice_.unavailable);
+}
+
+void GraphDisplay::ShowUntilKey(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) {
+  std::unique_ptr<GraphView> view;
+  switch (choice_.kind) {
     case DisplayKind::kSixel:
-      return std::make_unique<SixelGraphView>(choice.terminal, keys);
-    case DisplayKind::kKitty:
-      return std::make_unique<KittyGraphView>(keys);
-    case DisplayKind::kWindow:
-      return std::make_unique<WindowGraphView>(choice.window_driver, keys);
-    case DisplayKind::kNone:
-      return nullptr;
-    case DisplayKind::kAuto:
-    case DisplayKind::kText:
+      view = std::make_unique<SixelGraphView>(choice_.terminal, &late_answers_);
       break;
+    case DisplayKind::kKitty:
+      view = std::make_unique<KittyGraphView>(&late_answers_);
+      break;
+    case DisplayKind::kWindow:
+      view = std::make_unique<WindowGraphView>(choice_.window_driver, &late_answers_);
+      break;
+    case DisplayKind::kText:
+    case DisplayKind::kAuto:
+      view = std::make_unique<TextView>(&late_answers_);
+      break;
+    case DisplayKind::kNone:
+      return;
   }
-  return std::make_unique<TextView>(keys);
+  view->Show(screen, labels, title);
+  view->WaitForKey();
+  view->Close();
 }
 
 }  // namespace plotlog

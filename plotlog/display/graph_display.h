@@ -6,12 +6,15 @@
 // the terminal. Nothing is said about the choice.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "plotlog/display/console_link.h"
 #include "plotlog/display/display_kind.h"
+#include "plotlog/display/late_answers.h"
 #include "plotlog/display/terminal_answers.h"
-#include "plotlog/graph_view.h"
+#include "plotlog/graph_labels.h"
+#include "plotlog/planar_screen.h"
 
 namespace plotlog {
 
@@ -31,12 +34,29 @@ struct DisplayChoice {
   std::string window_driver;  // the video driver a window opens on
 };
 
-// Resolves kAuto, or checks that a forced kind is available. Opens the console (raw keys) when
-// the terminal has to be asked; keys typed meanwhile stay queued for the dialogue.
-DisplayChoice ChooseDisplay(DisplayKind requested);
+// Resolves kAuto, or checks that a forced kind is available. The terminal is asked through
+// `console`, which must be open with raw keys; keys typed meanwhile stay queued for the dialogue.
+DisplayChoice ChooseDisplay(DisplayKind requested, TerminalLink& console);
 
-// The view for a choice that is available; null for kNone. Its key wait drops terminal answers
-// that arrive late.
-std::unique_ptr<GraphView> MakeGraphView(const DisplayChoice& choice);
+// The display of one run: chosen when it is made, used once to show the graph. It holds the
+// console's link for the terminal's answers and the filter that drops those that come late.
+class GraphDisplay {
+ public:
+  // Chooses as ChooseDisplay does, with the console (open already). A display that cannot be
+  // had ends the program with one line saying why.
+  explicit GraphDisplay(DisplayKind requested);
+  GraphDisplay(const GraphDisplay&) = delete;
+  GraphDisplay& operator=(const GraphDisplay&) = delete;
+
+  DisplayKind kind() const { return choice_.kind; }
+  // Shows the picture until a key is pressed (the key left queued where the display allows it),
+  // then gives the terminal back to text. Does nothing for kNone.
+  void ShowUntilKey(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title);
+
+ private:
+  ConsoleLink console_;
+  DisplayChoice choice_;
+  LateAnswerFilter late_answers_;
+};
 
 }  // namespace plotlog

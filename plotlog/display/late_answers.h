@@ -4,7 +4,7 @@
 #pragma once
 
 #include "plotlog/display/terminal_probe.h"
-#include "plotlog/key_filter.h"
+#include "plotlog/views/key_filter.h"
 
 namespace plotlog {
 

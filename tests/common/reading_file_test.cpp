@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/console_dialogue.h"
-#include "common/exit_path.h"
 #include "common/platform/files.h"
 #include "common/reading_file.h"
 
@@ -18,7 +17,6 @@ namespace {
 class ReadingFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConsoleDialogue::ClearPendingError();
     char pattern[] = "/tmp/readingfileXXXXXX";
     directory_ = ::mkdtemp(pattern);
     path_ = directory_ + "/readings.txt";
@@ -26,7 +24,6 @@ class ReadingFileTest : public ::testing::Test {
   void TearDown() override {
     std::remove(path_.c_str());
     ::rmdir(directory_.c_str());
-    ConsoleDialogue::ClearPendingError();
   }
 
   void WriteBytes(const std::string& bytes) {
@@ -43,14 +40,18 @@ class ReadingFileTest : public ::testing::Test {
 
   std::vector<std::string> Fields(const std::string& bytes) {
     WriteBytes(bytes);
-    EXPECT_EQ(ReadingFile::OpenReadingFile(path_), 0);
+    EXPECT_EQ(reader_.OpenReadingFile(path_), 0);
     std::vector<std::string> fields;
-    while (!ReadingFile::ReadingFileAtEnd()) fields.emplace_back(ReadingFile::ReadReadingField().view());
+    while (!reader_.ReadingFileAtEnd()) fields.emplace_back(reader_.ReadReadingField().view());
     return fields;
   }
 
   std::string directory_;
   std::string path_;
+  // Each test builds its own: no error is left pending from another.
+  common::ConsoleDialogue console_;
+  common::ReadingFileWriter writer_{console_};
+  common::ReadingFileReader reader_{console_.errors};
 };
 
 using Lines = std::vector<std::string>;
@@ -87,28 +88,28 @@ TEST_F(ReadingFileTest, ReaderCrossesBufferBoundaries) {
 }
 
 TEST_F(ReadingFileTest, WriterWritesTheReadingTextFormWithCrLf) {
-  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
-  for (double v : {23.5, -17.8, 0.0, 12345.6}) ReadingFile::WriteReadingLine(v);
-  ReadingFile::CloseReadingFile();
-  EXPECT_EQ(ConsoleDialogue::PendingError(), 0);
+  ASSERT_EQ(writer_.CreateReadingFile(path_), 0);
+  for (double v : {23.5, -17.8, 0.0, 12345.6}) writer_.WriteReadingLine(v);
+  writer_.CloseReadingFile();
+  EXPECT_EQ(console_.errors.Code(), 0);
   EXPECT_EQ(ReadBytes(), "  23.5\r\n -17.8\r\n   0.0\r\n12345.6\r\n");
 }
 
 TEST_F(ReadingFileTest, WriterEmptiesAnExistingFileAndHoldsLessThanABlock) {
   WriteBytes("old contents that must go\r\n");
-  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
-  for (int i = 0; i < 17; ++i) ReadingFile::WriteReadingLine(i);  // 136 bytes: one block handed over
+  ASSERT_EQ(writer_.CreateReadingFile(path_), 0);
+  for (int i = 0; i < 17; ++i) writer_.WriteReadingLine(i);  // 136 bytes: one block handed over
   EXPECT_EQ(ReadBytes().size(), 128u);
-  ReadingFile::CloseReadingFile();
+  writer_.CloseReadingFile();
   EXPECT_EQ(ReadBytes().size(), 136u);
 }
 
 TEST_F(ReadingFileTest, WrittenFilesReadBack) {
-  ASSERT_EQ(ReadingFile::CreateReadingFile(path_), 0);
+  ASSERT_EQ(writer_.CreateReadingFile(path_), 0);
   std::vector<double> values;
   for (double v = -9999.9; v < 99999.9; v += 777.7) values.push_back(v);
-  for (double v : values) ReadingFile::WriteReadingLine(v);
-  ReadingFile::CloseReadingFile();
+  for (double v : values) writer_.WriteReadingLine(v);
+  writer_.CloseReadingFile();
   const Lines fields = Fields(ReadBytes());
   ASSERT_EQ(fields.size(), values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -120,20 +121,20 @@ TEST_F(ReadingFileTest, WrittenFilesReadBack) {
 
 TEST_F(ReadingFileTest, OpenAndCreateReportTheSystemsCode) {
   using namespace platform::dos_error;
-  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_ + "/missing"), kFileNotFound);
-  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
-  EXPECT_EQ(ReadingFile::OpenReadingFile(directory_), kAccessDenied);
-  EXPECT_EQ(ReadingFile::CreateReadingFile(directory_), kAccessDenied);
-  EXPECT_EQ(ReadingFile::CreateReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
-  EXPECT_EQ(ReadingFile::CreateReadingFile(""), 0);  // standard output
+  EXPECT_EQ(reader_.OpenReadingFile(directory_ + "/missing"), kFileNotFound);
+  EXPECT_EQ(reader_.OpenReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
+  EXPECT_EQ(reader_.OpenReadingFile(directory_), kAccessDenied);
+  EXPECT_EQ(writer_.CreateReadingFile(directory_), kAccessDenied);
+  EXPECT_EQ(writer_.CreateReadingFile(directory_ + "/no/such/dir"), kPathNotFound);
+  EXPECT_EQ(writer_.CreateReadingFile(""), 0);  // standard output
 }
 
 TEST_F(ReadingFileTest, FullDeviceLeavesDiskFull) {
-  ASSERT_EQ(ReadingFile::CreateReadingFile("/dev/full"), 0);
-  ReadingFile::WriteReadingLine(1.0);  // a device gets each line at once
-  EXPECT_EQ(ConsoleDialogue::PendingError(), platform::dos_error::kDiskFull);
-  ConsoleDialogue::ClearPendingError();
-  ReadingFile::CloseReadingFile();
+  ASSERT_EQ(writer_.CreateReadingFile("/dev/full"), 0);
+  writer_.WriteReadingLine(1.0);  // a device gets each line at once
+  EXPECT_EQ(console_.errors.Code(), platform::dos_error::kDiskFull);
+  console_.errors.ClearPendingError();
+  writer_.CloseReadingFile();
 }
 
 TEST(DosErrors, HostErrorsMapOntoDosCodes) {

@@ -1,6 +1,7 @@
-// plotlog's last step with a fixed picture instead of a reading file: chooses the display as
-// plotlog does, shows the test pattern, waits for a key and reports what it left queued. The
-// end-to-end tests run it in a terminal under a virtual display; it also serves for a look by eye.
+// plotlog's first and last steps with a fixed picture instead of a reading file: the display
+// chosen and the test pattern shown by plotlog's own GraphDisplay, until a key is pressed; then
+// it reports what the wait left queued. The end-to-end tests run it in a terminal under a
+// virtual display; it also serves for a look by eye.
 //
 //   show_test_pattern [--display auto|sixel|kitty|window|text|none] [--title TEXT]
 //
@@ -14,13 +15,15 @@
 #include "common/console_dialogue.h"
 #include "common/platform/terminal.h"
 #include "plotlog/display/graph_display.h"
+#include "plotlog/graph_picture.h"
 #include "tests/display/test_pattern.h"
 
 namespace {
 
 void Say(const std::string& line) {
-  ConsoleDialogue::WriteText(line);
-  ConsoleDialogue::EndLine();
+  common::ConsoleDialogue& console = common::ConsoleDialogue::OfThisProgram();
+  console.output.WriteText(line);
+  console.output.EndLine();
   if (const char* report = std::getenv("SHOW_TEST_PATTERN_REPORT")) {
     std::ofstream(report, std::ios::app) << line << '\n';
   }
@@ -38,24 +41,18 @@ int main(int argc, char** argv) {
       title = argv[i + 1];
       continue;
     }
-    return ConsoleDialogue::kExitUsage;
+    return common::kExitUsage;
   }
-  ConsoleDialogue::OpenConsole();
-  const plotlog::DisplayChoice choice = plotlog::ChooseDisplay(kind);
-  if (!choice.unavailable.empty()) ConsoleDialogue::GiveUp(choice.unavailable);
-  Say("display " + std::string(plotlog::DisplayKindName(choice.kind)));
-
-  static const plotlog::PlanarScreen screen = display_test::PatternScreen();
-  static plotlog::GraphLabels labels;
-  if (auto view = plotlog::MakeGraphView(choice)) {
-    view->Show(screen, labels, title);
-    view->WaitForKey();
-    view->Close();
-  }
+  common::ConsoleDialogue console;
+  console.OpenConsole();
+  static plotlog::GraphPicture picture{display_test::PatternScreen(), {}};
+  plotlog::GraphDisplay display(kind);
+  Say("display " + std::string(plotlog::DisplayKindName(display.kind())));
+  display.ShowUntilKey(picture.screen, picture.labels, title);
   Say("graph closed");
   // What the wait left queued, for the test to see.
   Say(platform::ConsoleKeyWaiting() ? "key left: " + std::to_string(platform::ConsoleReadByte()) : "no key left");
   // Stays until told to go, so that a screenshot can show the text after the graph.
-  ConsoleDialogue::WaitForKey();
-  ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
+  console.keys.WaitForKey();
+  console.exit_path.EndProgram(common::kExitOrderly);
 }

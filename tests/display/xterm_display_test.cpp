@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/reading_text.h"
-#include "plotlog/graph_labels.h"
 #include "plotlog/graph_layout.h"
+#include "plotlog/graph_picture.h"
 #include "tests/display/image_tools.h"
 #include "tests/display/test_pattern.h"
 #include "tests/display/virtual_display.h"
@@ -181,16 +181,15 @@ class PlotlogDisplayTest : public XtermDisplayTest {
 
   // The graph of the sample file, drawn as plotlog draws it.
   static const plotlog::PlanarScreen& ExpectedScreen() {
-    static plotlog::PlanarScreen screen;
-    static plotlog::GraphLabels labels;
+    static plotlog::GraphPicture picture;
     plotlog::GraphInput input;
     input.readings = kReadings;
     input.low_reading = 18.5;
     input.high_reading = 26.9;
     input.reading_interval = 5;
     input.interval_in_minutes = false;
-    plotlog::DrawGraph(input, screen, labels);
-    return screen;
+    plotlog::DrawGraph(input, picture.screen, picture.labels);
+    return picture.screen;
   }
 
   // Starts plotlog in an xterm and answers its questions: the sample file, seconds, 5.

@@ -1,6 +1,9 @@
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -8,6 +11,7 @@ namespace {
 
 using testing_support::ExitStatus;
 using testing_support::PtySession;
+using Options = PtySession::Options;
 
 constexpr char kButtonLine[] = "\r\n***** Press button on datalogger to start dump *****\r\n";
 
@@ -16,8 +20,10 @@ class DumplogTest : public ::testing::Test {
   e2e::ScratchFolder folder;
 
   static void Answer(PtySession& dump, const std::string& name, const std::string& scale) {
+    // The banner's second line names the device in use when it is not the default one.
     E2E_WAIT(dump, "***** Read data saved in temperature datalogger *****\r\n"
-                   "   ***** connect datalogger to PC COM2 port *****\r\n\r\nInput Filename: ");
+                   "   ***** connect datalogger to ");
+    E2E_WAIT(dump, " *****\r\n\r\nInput Filename: ");
     dump.Send(name + "\r");
     E2E_WAIT(dump, "Change to degrees F? (y/n)");
     dump.Send(scale + "\r");
@@ -76,7 +82,8 @@ TEST_F(DumplogTest, APartialLastRecordHasNoTemperature) {
   Answer(dump, "out.txt", "n");
   EXPECT_EQ(dump.WaitForExit().code, 0);
   EXPECT_EQ(AfterButton(dump), "    0 -  25.0 Deg C\r\n    1 - no temperature (bad record)\r\n");
-  EXPECT_EQ(folder.Read("out.txt"), "  25.0\r\n");
+  // The record keeps its place in the file, as a line that no reader takes for a temperature.
+  EXPECT_EQ(folder.Read("out.txt"), "  25.0\r\n  ----\r\n");
 }
 
 TEST_F(DumplogTest, BlocksOfAnySixteenBitCountArriveWhole) {
@@ -154,6 +161,131 @@ TEST_F(DumplogTest, CantOpenComesBeforeTheScaleQuestion) {
   E2E_WAIT(dump, "Can't open no/such/folder.txt\r\n");
   EXPECT_EQ(dump.WaitForExit().code, 1);
   EXPECT_EQ(dump.Output().find("degrees F"), std::string::npos);
+}
+
+// An existing reading file named in the dialogue keeps every byte until the first record is
+// written: a run that ends before that leaves it exactly as it was.
+TEST_F(DumplogTest, AnExistingFileKeepsEveryByteWhenNoRecordIsWritten) {
+  const std::string old_bytes = "  11.1\r\n  22.2\r\nnot even readings\x1a tail";
+  struct Case {
+    const char* name;
+    std::vector<std::string> logger;
+    // After the name is answered: the rest of the run, to its end.
+    std::function<void(PtySession&, e2e::Logger&)> rest;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"no data", {"--dump", "--records", "", "--press", "now"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("n\r");
+       },
+       0, "No Data\r\n"},
+      {"dump abandoned", {"--dump", "--temps", "25", "--press", "enter"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("n\r");
+         E2E_WAIT(dump, kButtonLine);
+         dump.Send("x");
+       },
+       1, "Dump abandoned\r\n"},
+      {"Ctrl-C waiting for the button", {"--dump", "--temps", "25", "--press", "enter"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("n\r");
+         E2E_WAIT(dump, kButtonLine);
+         dump.Send("\x03");
+       },
+       255, "^C\r\n"},
+      {"SIGTERM waiting for the button", {"--dump", "--temps", "25", "--press", "enter"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("n\r");
+         E2E_WAIT(dump, kButtonLine);
+         dump.Signal(SIGTERM);
+       },
+       128 + SIGTERM, ""},
+      {"Ctrl-C at the next question", {"--dump", "--temps", "25"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("\x03");
+       },
+       255, "^C\r\n"},
+      {"the block cut short by a pulled cable",
+       {"--dump", "--curve-records", "100", "--press", "now", "--unplug-after", "50"},
+       [](PtySession& dump, e2e::Logger&) {
+         E2E_WAIT(dump, "(y/n)");
+         dump.Send("n\r");
+       },
+       1, "was disconnected"},
+      {"the port cannot be opened", {"--dump", "--temps", "25", "--press", "now"},
+       [](PtySession& dump, e2e::Logger& logger) {
+         E2E_WAIT(dump, "(y/n)");
+         logger.Unplug();  // the device goes away before the port is opened
+         ASSERT_NE(logger.WaitForEnd(), -1);
+         dump.Send("n\r");
+       },
+       1, "serial port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("old.txt", old_bytes);
+    e2e::Logger logger(c.logger);
+    PtySession dump = Start(logger);
+    E2E_WAIT(dump, "Input Filename: ");
+    dump.Send("old.txt\r");
+    ASSERT_NO_FATAL_FAILURE(c.rest(dump, logger));
+    EXPECT_EQ(dump.WaitForExit().code, c.code) << dump.Output();
+    EXPECT_NE(dump.Output().find(c.says), std::string::npos) << dump.Output();
+    EXPECT_EQ(folder.Read("old.txt"), old_bytes);
+  }
+}
+
+TEST_F(DumplogTest, TheRecordsReplaceAnExistingFileWholly) {
+  folder.Write("old.txt", "  11.1\r\n  22.2\r\n  33.3\r\n  44.4\r\n");
+  e2e::Logger logger{"--dump", "--temps", "25", "--press", "now"};
+  PtySession dump = Start(logger);
+  Answer(dump, "old.txt", "n");
+  EXPECT_EQ(dump.WaitForExit().code, 0);
+  EXPECT_EQ(folder.Read("old.txt"), "  25.0\r\n");
+}
+
+// A new name is created when it is answered, so that "Can't open" is still said at that moment.
+TEST_F(DumplogTest, ANewFileIsCreatedWhenItsNameIsAnswered) {
+  e2e::Logger logger{"--dump", "--temps", "25"};
+  PtySession dump = Start(logger);
+  E2E_WAIT(dump, "Input Filename: ");
+  dump.Send("new.txt\r");
+  E2E_WAIT(dump, "(y/n)");
+  struct stat status {};
+  EXPECT_EQ(::stat(folder.File("new.txt").c_str(), &status), 0) << "not created at the question";
+  EXPECT_EQ(status.st_size, 0);
+  dump.Send("\x03");
+  EXPECT_EQ(dump.WaitForExit().code, 255);
+}
+
+// With an empty name the records go to standard output; when that is a file, no message may go
+// into it: every message goes to the terminal, or to standard error without one.
+TEST_F(DumplogTest, MessagesNeverGoIntoRecordsOnStandardOutput) {
+  for (const bool with_terminal : {true, false}) {
+    SCOPED_TRACE(with_terminal ? "terminal" : "no terminal");
+    e2e::Logger logger{"--dump", "--curve-records", "100", "--press", "now", "--unplug-after", "50"};
+    Options options = e2e::Program(DUMPLOG_PATH, folder, {"--port", logger.device()});
+    if (!with_terminal) {
+      options.terminal = Options::Terminal::kNone;
+      options.standard_input = Options::Input::kFile;
+      options.input_file = folder.Write("answers.txt", "\nn\n");
+    }
+    options.standard_output = Options::Output::kFile;
+    options.output_file = folder.File("records.txt");
+    PtySession dump(options);
+    if (with_terminal) Answer(dump, "", "n");
+    EXPECT_EQ(dump.WaitForExit().code, 1);
+    EXPECT_NE(dump.Output().find("was disconnected"), std::string::npos) << dump.Output();
+    const std::string records = folder.Read("records.txt");
+    EXPECT_EQ(records.find("disconnected"), std::string::npos) << records;
+    EXPECT_EQ(records.size() % 8, 0u) << records;
+  }
 }
 
 }  // namespace

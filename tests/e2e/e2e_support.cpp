@@ -8,6 +8,11 @@ namespace e2e {
 
 testing_support::PtySession::Options Program(const char* path, const ScratchFolder& folder,
                                              std::initializer_list<std::string> arguments) {
+  return Program(path, folder, std::vector<std::string>(arguments));
+}
+
+testing_support::PtySession::Options Program(const char* path, const ScratchFolder& folder,
+                                             const std::vector<std::string>& arguments) {
   testing_support::PtySession::Options options;
   options.arguments.push_back(path);
   for (const std::string& argument : arguments) options.arguments.push_back(argument);
@@ -25,6 +30,20 @@ void AnswerPlotDialogue(testing_support::PtySession& plot, const std::string& na
   plot.Send(interval + "\r");
 }
 
+void AnswerWhileAsked(testing_support::PtySession& session,
+                      const std::vector<std::pair<std::string, std::string>>& questions_and_answers) {
+  std::size_t from = 0;
+  for (const auto& [question, answer] : questions_and_answers) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!session.WaitFor(question, std::chrono::milliseconds(50), from)) {
+      if (session.Ended()) return;
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never saw: " << question << "\n" << session.Output();
+    }
+    from = session.Output().find(question, from) + question.size();
+    session.Send(answer + "\r");
+  }
+}
+
 }  // namespace e2e
 
 #include <poll.h>
@@ -36,12 +55,14 @@ void AnswerPlotDialogue(testing_support::PtySession& plot, const std::string& na
 
 namespace e2e {
 
-Logger::Logger(std::initializer_list<std::string> arguments) {
+Logger::Logger(std::initializer_list<std::string> arguments) : Logger(std::vector<std::string>(arguments)) {}
+
+Logger::Logger(const std::vector<std::string>& arguments) {
   int input[2];
   int output[2];
   if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> words{LOGGERSIM_PATH};
-  words.insert(words.end(), arguments);
+  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -61,7 +61,7 @@ struct CellGrid {
 
 TEST(BrailleAreaTest, FillsTheTerminalUnlessTheStretchIsTooGreat) {
   struct Case {
-    TerminalGeometry terminal;
+    platform::ConsoleSize terminal;
     BrailleArea area;
   };
   const Case cases[] = {
@@ -90,7 +90,7 @@ TEST(RenderBrailleTest, OnePixelLinesSurviveShrinking) {
            15);  // dot column 41 of 80 (8 pixels a dot): right dots of column 20
   GraphLabels labels;
   std::string bytes;
-  const TerminalGeometry terminal{40, 12, 0, 0};
+  const platform::ConsoleSize terminal{40, 12, 0, 0};
   RenderBraille(screen, labels, terminal, bytes);
   const CellGrid grid(bytes, 40, 12);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dumplog/dump_record.h"
 #include "tools/loggersim/dump_block.h"
 #include "tools/loggersim/sim_options.h"
 
@@ -12,12 +13,9 @@ namespace {
 using loggersim::DumpRecord;
 using loggersim::EncodeRecord;
 
-// The decoding the receiving side applies: whole degrees (rounded down) + 0.75 - the fraction.
-double Decoded(const DumpRecord& record) {
-  const int whole = record[0] >> 1;
-  const double fraction = static_cast<double>(record[2]) / record[3];
-  if (record[1] == 255) return -((128 - whole - 0.75) + fraction);
-  return (whole + 0.75) - fraction;
+// What dumplog itself makes of a record the simulator sends.
+std::optional<double> Decoded(const DumpRecord& record) {
+  return dumplog::DecodeRecord(dumplog::DumpRecord{record[0], record[1], record[2], record[3]});
 }
 
 TEST(DumpRecordEncodingTest, KnownTemperaturesGiveTheRecordsTheLoggerSends) {

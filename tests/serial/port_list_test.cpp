@@ -29,11 +29,11 @@ TEST(PortList, AnsweringDevicesStableNamesFirstNumbersInNumericOrder) {
       "/dev/ttyS2",
       "/dev/ttyS10",
   };
-  const std::vector<std::string> listed = ComReceiver::ListedPorts(found);
+  const std::vector<std::string> listed = serial::ListedPorts(found);
   EXPECT_EQ(listed, expected);
   const std::vector<std::string> two = {"/dev/ttyUSB9", "/dev/ttyS2"};
-  EXPECT_EQ(ComReceiver::PortListText(two), "/dev/ttyUSB9\n/dev/ttyS2\n");
-  EXPECT_EQ(ComReceiver::PortListText({}), "");
+  EXPECT_EQ(serial::PortListText(two), "/dev/ttyUSB9\n/dev/ttyS2\n");
+  EXPECT_EQ(serial::PortListText({}), "");
 }
 
 TEST(PortList, RefusalSaysWhyHintsAtPortAndNamesTheDevicesThereAre) {
@@ -58,7 +58,7 @@ TEST(PortList, RefusalSaysWhyHintsAtPortAndNamesTheDevicesThereAre) {
        "Name the logger's device with --port DEVICE. No serial devices were found here."},
       {{Check::State::kOwnTerminal, ""}, two, "Can't open serial port /dev/ttyS1: it is this program's own terminal"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ComReceiver::PortRefusal("/dev/ttyS1", c.check, c.ports), c.text);
+  for (const Case& c : cases) EXPECT_EQ(serial::PortRefusal("/dev/ttyS1", c.check, c.ports), c.text);
 }
 
 }  // namespace

@@ -6,27 +6,28 @@
 #include "serial/com_receiver.h"
 
 int main(int argc, char** argv) {
-  ConsoleDialogue::OpenConsole();
-  if (argc > 1) ComReceiver::SetPortPath(argv[1]);
-  ComReceiver::ComOpen();
-  ConsoleDialogue::WriteText("open");
-  ConsoleDialogue::EndLine();
+  common::ConsoleDialogue console;
+  serial::ComReceiver receiver(console, argc > 1 ? argv[1] : serial::kDefaultPortPath);
+  console.OpenConsole();
+  receiver.ComOpen();
+  console.output.WriteText("open");
+  console.output.EndLine();
   for (;;) {
-    switch (ComReceiver::WaitForByteOrKey()) {
-      case ComReceiver::WaitOutcome::kByte: {
+    switch (receiver.WaitForByteOrKey()) {
+      case serial::ComReceiver::WaitOutcome::kByte: {
         char text[8];
-        std::snprintf(text, sizeof text, "%02X ", ComReceiver::ComReadByte());
-        ConsoleDialogue::WriteText(text);
+        std::snprintf(text, sizeof text, "%02X ", receiver.ComReadByte());
+        console.output.WriteText(text);
         break;
       }
-      case ComReceiver::WaitOutcome::kKey:
-        ConsoleDialogue::WriteText("key");
-        ConsoleDialogue::EndLine();
-        ConsoleDialogue::EndProgram(ConsoleDialogue::kExitOrderly);
-      case ComReceiver::WaitOutcome::kBreak:
-        ConsoleDialogue::WriteText("break");
-        ConsoleDialogue::EndLine();
-        ConsoleDialogue::ActOnBreakNow();
+      case serial::ComReceiver::WaitOutcome::kKey:
+        console.output.WriteText("key");
+        console.output.EndLine();
+        console.exit_path.EndProgram(common::kExitOrderly);
+      case serial::ComReceiver::WaitOutcome::kBreak:
+        console.output.WriteText("break");
+        console.output.EndLine();
+        console.exit_path.ActOnBreakNow();
     }
   }
 }

@@ -13,13 +13,13 @@
 
 namespace {
 
-using namespace ComReceiver;
+using serial::FeedResult;
+using serial::kRingCapacity;
 using serial_testing::PtyPair;
 
 class RingFeedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRing();
     ASSERT_TRUE(port_.Open(line_.DevicePath()).ok);
     ASSERT_TRUE(port_.Configure(4800).ok);
   }
@@ -32,6 +32,7 @@ class RingFeedTest : public ::testing::Test {
 
   PtyPair line_;
   platform::SerialPort port_;
+  serial::ReceiveRing ring_;
 };
 
 TEST_F(RingFeedTest, ASlowReaderLosesNoByteTheRestWaitsInTheSystem) {
@@ -42,15 +43,15 @@ TEST_F(RingFeedTest, ASlowReaderLosesNoByteTheRestWaitsInTheSystem) {
   std::string taken;
   std::size_t largest_feed = 0;
   while (taken.size() < sent.size()) {
-    if (!RingDataReady()) {
+    if (!ring_.RingDataReady()) {
       ASSERT_TRUE(WaitForDevice()) << "stalled after " << taken.size();
     }
-    const FeedResult fed = FeedRingFromPort(port_);
+    const FeedResult fed = serial::FeedRingFromPort(port_, ring_);
     ASSERT_FALSE(fed.gone);
     largest_feed = std::max(largest_feed, fed.taken);
     // A slow reader: a few bytes per round, so the ring runs full and stays full a while.
-    for (int i = 0; i < 100 && RingDataReady(); ++i) {
-      taken.push_back(static_cast<char>(RingReadByte()));
+    for (int i = 0; i < 100 && ring_.RingDataReady(); ++i) {
+      taken.push_back(static_cast<char>(ring_.RingReadByte()));
     }
   }
   EXPECT_EQ(taken, sent);
@@ -59,21 +60,21 @@ TEST_F(RingFeedTest, ASlowReaderLosesNoByteTheRestWaitsInTheSystem) {
 }
 
 TEST_F(RingFeedTest, AFullRingTakesNothingAndTheBytesWait) {
-  for (int i = 0; i < kRingCapacity; ++i) StoreReceivedByte('.');
+  for (int i = 0; i < kRingCapacity; ++i) ring_.StoreReceivedByte('.');
   line_.Send("xyz");
   ASSERT_TRUE(WaitForDevice());
-  EXPECT_EQ(FeedRingFromPort(port_).taken, 0u);
+  EXPECT_EQ(serial::FeedRingFromPort(port_, ring_).taken, 0u);
 
-  while (RingDataReady()) RingReadByte();
-  const FeedResult fed = FeedRingFromPort(port_);
+  while (ring_.RingDataReady()) ring_.RingReadByte();
+  const FeedResult fed = serial::FeedRingFromPort(port_, ring_);
   EXPECT_EQ(fed.taken, 3u);
   std::string taken;
-  while (RingDataReady()) taken.push_back(static_cast<char>(RingReadByte()));
+  while (ring_.RingDataReady()) taken.push_back(static_cast<char>(ring_.RingReadByte()));
   EXPECT_EQ(taken, "xyz");
 }
 
 TEST_F(RingFeedTest, NothingThereIsNeitherBytesNorGone) {
-  const FeedResult fed = FeedRingFromPort(port_);
+  const FeedResult fed = serial::FeedRingFromPort(port_, ring_);
   EXPECT_EQ(fed.taken, 0u);
   EXPECT_FALSE(fed.gone);
 }
@@ -81,16 +82,16 @@ TEST_F(RingFeedTest, NothingThereIsNeitherBytesNorGone) {
 TEST_F(RingFeedTest, AnUnpluggedLineIsGoneAndTheBytesTakenBeforeStay) {
   line_.Send("23.5\r\n");
   ASSERT_TRUE(WaitForDevice());
-  ASSERT_EQ(FeedRingFromPort(port_).taken, 6u);
+  ASSERT_EQ(serial::FeedRingFromPort(port_, ring_).taken, 6u);
   line_.Unplug();
 
   pollfd watched{port_.Descriptor(), POLLIN, 0};
   ASSERT_EQ(poll(&watched, 1, 1000), 1);
   EXPECT_NE(watched.revents & (POLLHUP | POLLERR), 0) << "the wait ends with a hang-up";
-  const FeedResult fed = FeedRingFromPort(port_);
+  const FeedResult fed = serial::FeedRingFromPort(port_, ring_);
   EXPECT_TRUE(fed.gone);
   EXPECT_EQ(fed.taken, 0u);
-  EXPECT_EQ(RingUnread(), 6);
+  EXPECT_EQ(ring_.RingUnread(), 6);
 }
 
 }  // namespace

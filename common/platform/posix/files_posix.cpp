@@ -113,26 +113,13 @@ TransferResult ReadFile(FileHandle handle, std::byte* buffer, std::size_t size) 
 
 TransferResult WriteFile(FileHandle handle, const std::byte* bytes, std::size_t size) {
   if (posix::ClosedAtStart(handle)) return {0, dos_error::kInvalidHandle, std::strerror(EBADF)};
-  std::size_t done = 0;
-  while (done < size) {
-    // A shared standard output may block on a reader that does not read: wait where a signal can
-    // end the wait, and give up when the program is ending.
-    if (handle <= kLastStandardHandle && !posix::WaitUntilReady(handle, POLLOUT)) {
-      return {done, dos_error::kGeneralFailure, "the reader is not taking any more"};
-    }
-    const ssize_t put = posix::RetryOnInterrupt([&] { return ::write(handle, bytes + done, size - done); });
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-      continue;
-    }
-    if (put == 0) break;  // nothing more fits: a short count tells the caller
-    if (errno == EAGAIN) {
-      if (!posix::WaitUntilReady(handle, POLLOUT)) {
-        return {done, dos_error::kGeneralFailure, "the reader is not taking any more"};
-      }
-      continue;
-    }
-    const int host_error = errno;
+  // A shared standard output may block on a reader that does not read: wait where a signal can
+  // end the wait, and give up when the program is ending.
+  const posix::WriteAllResult put = posix::WriteAll(handle, bytes, size, handle <= kLastStandardHandle);
+  const std::size_t done = put.done;
+  if (put.gave_up) return {done, dos_error::kGeneralFailure, "the reader is not taking any more"};
+  if (put.host_error != 0) {
+    const int host_error = put.host_error;
     // A medium that fills up part way through is a short write; other failures keep their code.
     if (done > 0 && (host_error == ENOSPC || host_error == EFBIG || host_error == EDQUOT)) {
       return {done, 0, std::strerror(host_error)};

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <cstddef>
 
 namespace platform::posix {
 
@@ -34,6 +35,18 @@ namespace platform::posix {
 // a break or a request to end meanwhile. False when the program is ending and the descriptor
 // stayed blocked for longer than an ending may wait.
 bool WaitUntilReady(int descriptor, short events);
+
+struct WriteAllResult {
+  std::size_t done = 0;     // bytes written
+  int host_error = 0;       // errno of the write that failed, 0 when none did
+  bool gave_up = false;     // the reader took nothing more until the program was ending
+};
+// Writes every byte, for the terminal, files and standard output alike: an interrupted write is
+// made again once the signal has been acted on, and a descriptor that takes nothing now is waited
+// for where a signal can end the wait. `wait_first`: wait until the descriptor is ready before
+// each write (a shared descriptor in blocking mode would otherwise hold the program inside the
+// write). Stops at the first failure, or at a write that takes nothing (a full medium).
+WriteAllResult WriteAll(int descriptor, const void* bytes, std::size_t size, bool wait_first);
 
 }  // namespace platform::posix
 

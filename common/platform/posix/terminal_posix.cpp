@@ -39,22 +39,6 @@ constexpr char kLeaveAlternate[] = "\x1b[?1049l";
 constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kHideCursor[] = "\x1b[?25l";
 
-void WriteAll(int descriptor, const char* text, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = posix::RetryOnInterrupt([&] { return ::write(descriptor, text + done, size - done); });
-    if (put > 0) {
-      done += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno == EAGAIN) {
-      // A terminal that does not take output (held with Ctrl-S, or nobody reading it) is waited
-      // for where a signal can end the wait, and given up when the program is ending.
-      if (!posix::WaitUntilReady(descriptor, POLLOUT)) return;
-    } else {
-      return;  // the console has gone away: nothing can be shown any more
-    }
-  }
-}
-
 bool SetSettings(const termios& settings) {
   // In the background the system stops the program here until it is in the foreground again.
   return posix::RetryOnInterrupt([&] { return ::tcsetattr(input_descriptor, TCSANOW, &settings); }) == 0;
@@ -79,7 +63,7 @@ void EnterRawKeys() {
 void PutBackSettings() {
   if (settings_saved && !SetSettings(saved_settings)) {
     static constexpr char kWarning[] = "warning: the terminal's settings could not be restored (try 'stty sane')\n";
-    WriteAll(STDERR_FILENO, kWarning, sizeof kWarning - 1);
+    posix::WriteAll(STDERR_FILENO, kWarning, sizeof kWarning - 1, false);
   }
 }
 
@@ -89,15 +73,15 @@ namespace posix {
 
 void EmergencyRestoreConsole() {
   if (!opened) return;
-  if (alternate_screen) WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1);
-  if (cursor_hidden) WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1);
+  if (alternate_screen) posix::WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1, false);
+  if (cursor_hidden) posix::WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1, false);
   if (settings_saved) ::tcsetattr(input_descriptor, TCSANOW, &saved_settings);
 }
 
 void SuspendConsole() {
   if (!opened) return;
-  if (alternate_screen) WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1);
-  if (cursor_hidden) WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1);
+  if (alternate_screen) posix::WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1, false);
+  if (cursor_hidden) posix::WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1, false);
   PutBackSettings();
 }
 
@@ -128,7 +112,10 @@ void OpenConsole() {
   EnterRawKeys();
 }
 
-void ConsoleWrite(std::string_view text) { WriteAll(output_descriptor, text.data(), text.size()); }
+// A terminal that does not take output (held with Ctrl-S, or nobody reading it) is waited for
+// where a signal can end the wait, and given up when the program is ending; a console that has
+// gone away shows nothing any more.
+void ConsoleWrite(std::string_view text) { posix::WriteAll(output_descriptor, text.data(), text.size(), false); }
 
 namespace {
 

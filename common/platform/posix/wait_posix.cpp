@@ -1,6 +1,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -52,6 +53,32 @@ bool WaitUntilReady(int descriptor, short events) {
     if (ready > 0) return true;  // ready, hung up or failed: the call itself tells which
     if (ready < 0 && poll_error != EINTR) return true;
   }
+}
+
+WriteAllResult WriteAll(int descriptor, const void* bytes, std::size_t size, bool wait_first) {
+  const auto* from = static_cast<const char*>(bytes);
+  WriteAllResult result;
+  while (result.done < size) {
+    if (wait_first && !WaitUntilReady(descriptor, POLLOUT)) {
+      result.gave_up = true;
+      return result;
+    }
+    const ssize_t put = RetryOnInterrupt([&] { return ::write(descriptor, from + result.done, size - result.done); });
+    if (put > 0) {
+      result.done += static_cast<std::size_t>(put);
+      continue;
+    }
+    if (put == 0) return result;  // nothing more fits: the short count tells the caller
+    if (errno != EAGAIN) {
+      result.host_error = errno;
+      return result;
+    }
+    if (!wait_first && !WaitUntilReady(descriptor, POLLOUT)) {
+      result.gave_up = true;
+      return result;
+    }
+  }
+  return result;
 }
 
 }  // namespace posix

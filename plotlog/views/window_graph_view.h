@@ -7,8 +7,8 @@
 #include <string>
 
 #include "plotlog/display/sdl_graph_window.h"
-#include "plotlog/graph_key.h"
-#include "plotlog/graph_view.h"
+#include "plotlog/views/graph_view.h"
+#include "plotlog/views/key_filter.h"
 
 namespace plotlog {
 

@@ -1,9 +1,10 @@
-#include "plotlog/display/window_graph_view.h"
+#include "plotlog/views/window_graph_view.h"
 
 #include "common/console_dialogue.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
-#include "plotlog/text_view.h"
+#include "plotlog/views/graph_key.h"
+#include "plotlog/views/text_view.h"
 
 namespace plotlog {
 
@@ -31,7 +32,7 @@ void WindowGraphView::WaitForKey() {
   if (!window_) return;
   const bool terminal = platform::ConsoleIsTerminal();
   for (;;) {
-    ConsoleDialogue::ActOnSignals();  // a resize or a stop leaves the window as it is
+    common::ConsoleDialogue::OfThisProgram().keys.ActOnSignals();  // a resize or a stop leaves the window as it is
     if (window_->HandleEvents() != SdlGraphWindow::Event::kNone) return;
     if (terminal && GraphKeyWaiting(keys_)) return;
     const int descriptor = window_->EventDescriptor();

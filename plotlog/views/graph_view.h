@@ -12,7 +12,8 @@ namespace plotlog {
 class GraphView {
  public:
   virtual ~GraphView() = default;
-  // Switches to the graph (the terminal's alternate screen, or a window) and shows it.
+  // Switches to the graph (the terminal's alternate screen, or a window) and shows it. The
+  // screen and labels must stay alive until Close: a view may draw them again.
   virtual void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) = 0;
   // Blocks until a key is pressed; the key is left unread where the view allows it.
   virtual void WaitForKey() = 0;

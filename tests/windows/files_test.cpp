@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/platform/files.h"
+#include "common/platform/windows/win32_windows.h"
+
+namespace {
+
+namespace dos = platform::dos_error;
+
+class WindowsFiles : public testing::Test {
+ protected:
+  WindowsFiles() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("templogger-files-" + std::to_string(::GetCurrentProcessId()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  ~WindowsFiles() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Contents(const std::string& name) const {
+    std::ifstream file(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  static platform::TransferResult Write(platform::FileHandle handle, const std::string& text) {
+    return platform::WriteFile(handle, reinterpret_cast<const std::byte*>(text.data()), text.size());
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(WindowsFiles, FailedOpensGiveTheDosCodeAndTheSystemsWords) {
+  struct Case {
+    std::string path;
+    bool for_writing;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {Path("missing.txt"), false, dos::kFileNotFound},
+      {Path("no-folder\\file.txt"), false, dos::kPathNotFound},
+      {Path("no-folder\\file.txt"), true, dos::kPathNotFound},
+      {folder_.string(), false, dos::kAccessDenied},  // a folder, as DOS refused it
+      {folder_.string(), true, dos::kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    const platform::OpenResult opened =
+        c.for_writing ? platform::OpenFileForWriting(c.path) : platform::OpenFileForReading(c.path);
+    EXPECT_EQ(opened.handle, -1) << c.path;
+    EXPECT_EQ(opened.error, c.code) << c.path;
+    ASSERT_NE(opened.reason, nullptr) << c.path;
+    const std::string reason = opened.reason;
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason.back(), '\n') << "one line: " << reason;
+  }
+}
+
+TEST_F(WindowsFiles, OpenedFilesAreNumberedAboveTheStandardHandles) {
+  const platform::OpenResult first = platform::OpenFileForWriting(Path("a.txt"));
+  const platform::OpenResult second = platform::OpenFileForWriting(Path("b.txt"));
+  ASSERT_EQ(first.error, 0);
+  ASSERT_EQ(second.error, 0);
+  EXPECT_GT(first.handle, platform::kLastStandardHandle);
+  EXPECT_GT(second.handle, platform::kLastStandardHandle);
+  EXPECT_NE(first.handle, second.handle);
+  EXPECT_EQ(platform::CloseFile(first.handle), 0);
+  EXPECT_EQ(platform::CloseFile(second.handle), 0);
+  // A closed number is no file any more.
+  EXPECT_EQ(platform::ReadFile(first.handle, nullptr, 0).error, dos::kInvalidHandle);
+}
+
+TEST_F(WindowsFiles, WritingKeepsWhatIsThereUntilTruncatedAndBytesPassUnchanged) {
+  std::ofstream(folder_ / "readings.txt", std::ios::binary) << "old content that is longer";
+  const platform::OpenResult opened = platform::OpenFileForWriting(Path("readings.txt"));
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_EQ(platform::RegularFileSize(opened.handle), 26u);
+  EXPECT_EQ(Contents("readings.txt"), "old content that is longer");
+
+  // Emptied, and the position stays where writing goes on.
+  EXPECT_EQ(platform::TruncateFile(opened.handle, 0), 0);
+  const std::string lines = "  23.5\r\n  -4.0\r\n\x1a";
+  const platform::TransferResult written = Write(opened.handle, lines);
+  EXPECT_EQ(written.count, lines.size());
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(platform::SyncFile(opened.handle), 0);
+  // Cut back to whole lines: the position is not moved by the cut.
+  EXPECT_EQ(platform::TruncateFile(opened.handle, 8), 0);
+  EXPECT_EQ(Write(opened.handle, "!").count, 1u);
+  EXPECT_EQ(platform::CloseFile(opened.handle), 0);
+  std::string expected = lines.substr(0, 8) + std::string(lines.size() - 8, '\0') + "!";
+  EXPECT_EQ(Contents("readings.txt"), expected);
+
+  const platform::OpenResult reading = platform::OpenFileForReading(Path("readings.txt"));
+  ASSERT_EQ(reading.error, 0);
+  std::byte buffer[64];
+  const platform::TransferResult got = platform::ReadFile(reading.handle, buffer, sizeof buffer);
+  EXPECT_EQ(got.count, expected.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), got.count), expected);
+  EXPECT_EQ(platform::ReadFile(reading.handle, buffer, sizeof buffer).count, 0u);  // the end
+  EXPECT_EQ(platform::CloseFile(reading.handle), 0);
+}
+
+TEST_F(WindowsFiles, TheNullDeviceIsACharacterDeviceWithNoSize) {
+  const platform::OpenResult null_device = platform::OpenFileForWriting("NUL");
+  ASSERT_EQ(null_device.error, 0);
+  EXPECT_TRUE(platform::IsCharacterDevice(null_device.handle));
+  EXPECT_FALSE(platform::RegularFileSize(null_device.handle).has_value());
+  EXPECT_EQ(platform::SyncFile(null_device.handle), 0);
+  EXPECT_EQ(Write(null_device.handle, "anything").count, 8u);
+  EXPECT_EQ(platform::CloseFile(null_device.handle), 0);
+
+  const platform::OpenResult file = platform::OpenFileForWriting(Path("plain.txt"));
+  ASSERT_EQ(file.error, 0);
+  EXPECT_FALSE(platform::IsCharacterDevice(file.handle));
+  EXPECT_EQ(platform::CloseFile(file.handle), 0);
+}
+
+TEST_F(WindowsFiles, NamesAreTakenAsUtf8) {
+  const std::string name = "Messung \xc3\xa4\xe2\x82\xac.txt";  // "Messung ä€.txt"
+  const platform::OpenResult opened = platform::OpenFileForWriting(Path(name));
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_EQ(platform::CloseFile(opened.handle), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / std::filesystem::u8path(name)));
+}
+
+}  // namespace
