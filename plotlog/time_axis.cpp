@@ -133,6 +133,23 @@ bool LayTicks(const PlotTimes& times, Step step, WideCount step_seconds, bool la
   return true;
 }
 
+// A few readings from far into a file may span no nice time of the chosen unit. Their first
+// reading's time is whole in the typed unit, so the axis has that one tick, at the left.
+TimeAxis FirstReadingTickOnly(const TimeAxisInput& input, const PlotTimes& times) {
+  TimeAxis axis;
+  axis.unit = input.interval_in_minutes ? TimeUnit::kMinutes : TimeUnit::kSeconds;
+  axis.tick_count = 1;
+  TimeTick& tick = axis.ticks[0];
+  tick.x = kPlotLeft;
+  const LabelDigits label =
+      FormatLabel(times.start / static_cast<WideCount>(SecondsPer(axis.unit)), 0, times.negative);
+  TimeLabelPlacer placer;
+  if (placer.Place(tick.x / kCellWidth, label.length)) {
+    for (char c : label.view()) tick.text[tick.length++] = c;
+  }
+  return axis;
+}
+
 }  // namespace
 
 std::string_view TimeUnitName(TimeUnit unit) {
@@ -159,14 +176,8 @@ TimeAxis LayOutTimeAxis(const TimeAxisInput& input) {
   TimeAxis axis;
   axis.unit = ChooseTimeUnit(input);
   const PlotTimes times = TimesOf(input);
-  if (times.span == 0) {
-    // No interval: every reading is at time 0, and so is the one tick.
-    axis.tick_count = 1;
-    axis.ticks[0].x = kPlotLeft;
-    axis.ticks[0].text[0] = '0';
-    axis.ticks[0].length = 1;
-    return axis;
-  }
+  // No interval: every reading is at time 0, and so is the one tick.
+  if (times.span == 0) return FirstReadingTickOnly(input, times);
   for (int index = 0;; ++index) {
     const Step step = StepAt(index);
     const StepInSeconds seconds = SecondsOfStep(step, axis.unit);
@@ -174,6 +185,7 @@ TimeAxis LayOutTimeAxis(const TimeAxisInput& input) {
     // A step as long as the plot has at most one tick, and so no labels to collide.
     const bool last_resort = seconds.seconds >= times.span;
     if (LayTicks(times, step, seconds.seconds, last_resort, axis) || last_resort) {
+      if (axis.tick_count == 0) return FirstReadingTickOnly(input, times);
       constexpr auto kMost = static_cast<WideCount>(std::numeric_limits<std::int64_t>::max());
       axis.step_mantissa = static_cast<std::int64_t>(step.mantissa < kMost ? step.mantissa : kMost);
       axis.step_decimals = step.decimals;

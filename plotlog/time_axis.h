@@ -6,6 +6,9 @@
 // tenths, hundredths and thousandths of a unit where a few readings from far into a file are
 // drawn) at which every label stands clear of the next.
 //
+// A few readings from far into a file that span no such time get one tick, at the first
+// reading, counted in the typed unit.
+//
 // No label is ever cut: a label that does not fit the 7 characters of a label text, or would
 // run past the screen's edge or into the label before it, is left out and its tick kept.
 #pragma once

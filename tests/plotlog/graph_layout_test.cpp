@@ -82,10 +82,16 @@ TEST(DrawGraphTest, SevenReadingsHaveATimeTickPastTheLastReading) {
   EXPECT_EQ(ComputeGraphLayout(g.input).horizontal_step, 85);
   g.Draw();
   EXPECT_EQ(g.LitInRow(430, 0, 639), (std::vector<int>{39, 124, 209, 294, 379, 464, 549, 634}));
-  // The last label, 70, starts in column 79 and loses what runs past it.
-  ASSERT_TRUE(g.Label("7"));
-  EXPECT_EQ(g.Label("7")->column, 79);
+  // The last label, 70, would start in column 79 and lose what runs past it: it is left out,
+  // where the classic style writes the "7" that fits.
+  EXPECT_TRUE(g.Label("60"));
+  EXPECT_FALSE(g.Label("7"));
+  EXPECT_FALSE(g.Label("70"));
   EXPECT_TRUE(g.Label("minutes"));
+  GraphFixture classic({20, 21, 22, 23, 22, 21, 20}, 10, /*minutes=*/true, GraphStyle::kClassic);
+  classic.Draw();
+  ASSERT_TRUE(classic.Label("7"));
+  EXPECT_EQ(classic.Label("7")->column, 79);
   // The last reading stands at x = 549: nothing of the data line lies right of it.
   EXPECT_TRUE(g.Lit(549, 423));
   EXPECT_FALSE(g.AnyLit(550, 1, 638, 422));
@@ -171,26 +177,88 @@ TEST(DrawGraphTest, SmallRangeIsDrawnOnAOneDegreeSpan) {
   EXPECT_FALSE(g.AnyLit(40, 1, 638, 210));
 }
 
-TEST(DrawGraphTest, TimeLabelsDoNotWrapAtSixteenBits) {
+// 600 readings with one rise: a time tick every 80 readings.
+std::vector<Reading> SixHundredReadings() {
   std::vector<Reading> values(600, 20.0);
   values[300] = 25.0;
+  return values;
+}
+
+// The time labels (text row 27), left to right, with their text columns.
+std::vector<std::pair<std::string_view, int>> TimeLabelsOf(const GraphFixture& g) {
+  std::vector<std::pair<std::string_view, int>> found;
+  for (std::size_t i = 0; i < g.labels.count; ++i) {
+    if (g.labels.items[i].row == 27) found.emplace_back(g.labels.items[i].view(), g.labels.items[i].column);
+  }
+  return found;
+}
+
+TEST(DrawGraphTest, TimeLabelsDoNotWrapAtSixteenBits) {
+  const std::vector<Reading> values = SixHundredReadings();
   struct Case {
     std::int32_t interval;
     int tick;
     const char* label;
+    GraphStyle style = GraphStyle::kTrueValueAxis;
   };
   const Case cases[] = {
       {60, 560, "33600"},
       {-60, 560, "-33600"},
-      {100000000, 480, "4800000"},  // 48000000000, cut to the first 7 characters
+      // 48000000000, cut to the first 7 characters: only the classic style shows a cut number.
+      {100000000, 480, "4800000", GraphStyle::kClassic},
   };
   for (const Case& c : cases) {
-    GraphFixture g(values, c.interval);
+    GraphFixture g(values, c.interval, /*minutes=*/false, c.style);
     g.Draw();
     ASSERT_TRUE(g.Label(c.label)) << c.interval;
     EXPECT_EQ(g.Label(c.label)->column, (c.tick + 39) / 8);
     EXPECT_EQ(g.Label(c.label)->row, 27);
   }
+}
+
+// A time label that would be cut, to its 7 characters, by the screen's edge or by the next
+// label, is left out with its tick kept: no label shows a number it does not mean. The classic
+// style keeps writing what fits.
+TEST(DrawGraphTest, TimeLabelsThatWouldBeCutAreLeftOut) {
+  const std::vector<Reading> values = SixHundredReadings();
+  struct Case {
+    std::int32_t interval;
+    bool minutes;
+    std::vector<std::string_view> labels;  // the time labels, left to right
+  };
+  const Case cases[] = {
+      // 80 x 2147483647 = 171798691760, which the classic style shows as 1717986.
+      {2147483647, true, {"0"}},
+      // Ticks every 80 readings: 8 digits from the second tick on, then from the last one on.
+      {100000, false, {"0", "8000000"}},
+      {20000, false, {"0", "1600000", "3200000", "4800000", "6400000", "8000000", "9600000"}},
+  };
+  for (const Case& c : cases) {
+    GraphFixture g(values, c.interval, c.minutes);
+    g.Draw();
+    std::vector<std::string_view> time_labels;
+    for (const auto& [text, column] : TimeLabelsOf(g)) time_labels.push_back(text);
+    EXPECT_EQ(time_labels, c.labels) << c.interval;
+    // Every tick is still drawn.
+    EXPECT_EQ(g.LitInRow(430, 0, 639), (std::vector<int>{39, 119, 199, 279, 359, 439, 519, 599})) << c.interval;
+  }
+  GraphFixture classic(SixHundredReadings(), 2147483647, /*minutes=*/true, GraphStyle::kClassic);
+  classic.Draw();
+  EXPECT_TRUE(classic.Label("1717986"));
+}
+
+// Two labels that would touch, and so read as one number, are never both written: the earlier
+// one stays.
+TEST(DrawGraphTest, TimeLabelsNeverRunTogether) {
+  // 301 readings: a tick every 40 readings, one pixel apart, so ticks are 5 cells apart; at 300
+  // seconds the labels have 5 and 6 digits from the second tick on, so every other one is left
+  // out, and the last, 168000 in column 74, would touch 156000.
+  std::vector<Reading> values(301, 20.0);
+  GraphFixture g(values, 300);
+  g.Draw();
+  EXPECT_EQ(TimeLabelsOf(g), (std::vector<std::pair<std::string_view, int>>{
+                             {"0", 4}, {"12000", 9}, {"36000", 19}, {"60000", 29}, {"84000", 39}, {"108000", 49},
+                             {"132000", 59}, {"156000", 69}}));
 }
 
 // A scale of about 2.6 rounds up to 3, so the ticks climb faster than the plot and the last
