@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/exit_codes.h"
+#include "common/integer_answer.h"
 
 namespace {
 
@@ -142,8 +143,26 @@ void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, 
     case CommandLineOutcome::Kind::kUsageError:
       break;
   }
-  std::fprintf(stderr, "%.*s: %s\nTry '%.*s --help' for more information.\n", static_cast<int>(program.name.size()),
-               program.name.data(), outcome.problem.c_str(), static_cast<int>(program.name.size()),
-               program.name.data());
+  UsageErrorExit(program.name, outcome.problem);
+}
+
+void UsageErrorExit(std::string_view program_name, std::string_view problem) {
+  std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help' for more information.\n", static_cast<int>(program_name.size()),
+               program_name.data(), static_cast<int>(problem.size()), problem.data(),
+               static_cast<int>(program_name.size()), program_name.data());
   std::exit(common::kExitUsage);
+}
+
+std::optional<IntervalOption> ParseIntervalOption(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  const char unit = text.back();
+  if (unit != 'm' && unit != 's') return std::nullopt;
+  text.remove_suffix(1);
+  // Digits only: the number an answer would be, without a sign or a "$".
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  const std::optional<std::int32_t> count = ParseIntegerWord(text);
+  if (!count) return std::nullopt;
+  return IntervalOption{*count, unit == 'm'};
 }

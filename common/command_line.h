@@ -5,6 +5,8 @@
 // after "=" or as the next word, short letters. -h/--help and -V/--version are every program's.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,3 +56,19 @@ void ParseCommandLine(int argc, char** argv, const ProgramDescription& program, 
 // Writes the text to standard output and ends the program: exit 0 when all of it was written,
 // else exit 1 with a line on standard error (a full disk, a closed output).
 [[noreturn]] void PrintAndExit(std::string_view program_name, std::string_view text);
+
+// A value given with an option that the program cannot take: the message on standard error, the
+// hint to --help, exit 2, as for every other usage error.
+[[noreturn]] void UsageErrorExit(std::string_view program_name, std::string_view problem);
+
+// A time between readings as an option gives it: a whole number of minutes or seconds, "15m" or
+// "90s". No I/O.
+struct IntervalOption {
+  std::int32_t count = 0;
+  bool in_minutes = false;
+};
+std::optional<IntervalOption> ParseIntervalOption(std::string_view text);
+
+// An option's value "-" stands for standard input or output, which an answer names by an empty
+// line: the name as the dialogue would have taken it.
+inline std::string_view NameFromOption(std::string_view value) { return value == "-" ? std::string_view() : value; }

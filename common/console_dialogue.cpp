@@ -6,20 +6,7 @@
 
 namespace common {
 
-namespace {
-
-ConsoleDialogue* opened_console = nullptr;
-
-}  // namespace
-
-ConsoleDialogue& ConsoleDialogue::OfThisProgram() {
-  if (opened_console != nullptr) return *opened_console;
-  static ConsoleDialogue never_opened;
-  return never_opened;
-}
-
 void ConsoleDialogue::OpenConsole() {
-  opened_console = this;
   platform::ReserveStandardHandles();
   exit_path.TakeSignals();
   platform::InstallSignalHandlers();

@@ -20,9 +20,6 @@ class ConsoleDialogue {
 
   // Called once, first thing: takes the console and the signals.
   void OpenConsole();
-  // The console the program opened (one that was never opened when none was). For the code that
-  // is handed none: plotlog's views, until they take the console from their owner.
-  static ConsoleDialogue& OfThisProgram();
 
   // In the order they depend on each other: each part is built before the parts that use it
   // (the exit path only keeps a reference to the output until it ends the program).

@@ -49,9 +49,23 @@ void ExitPath::SetExitHook(ExitProcedure procedure, void* context) {
   exit_hook_context_ = context;
 }
 
-void ExitPath::SetOutputSaver(OutputSaver saver, void* context) {
-  output_saver_ = saver;
-  output_saver_context_ = context;
+void ExitPath::AddOutputSaver(OutputSaver saver, void* context) {
+  SaverSlot* free_slot = nullptr;
+  for (SaverSlot& slot : output_savers_) {
+    if (slot.saver != nullptr && slot.context == context) {
+      slot.saver = saver;
+      return;
+    }
+    if (slot.saver == nullptr && free_slot == nullptr) free_slot = &slot;
+  }
+  // The programs hold two files at most; a full table is a mistake of the program's own.
+  if (free_slot != nullptr) *free_slot = {saver, context};
+}
+
+void ExitPath::RemoveOutputSaver(void* context) {
+  for (SaverSlot& slot : output_savers_) {
+    if (slot.context == context) slot = {};
+  }
 }
 
 void ExitPath::AcknowledgeBreak() {
@@ -97,20 +111,25 @@ void ExitPath::GiveUp(std::string_view reason) {
 
 void ExitPath::RunExitPath(const ExitRequest& request) {
   ExitRequest end = request;
-  SaveOutcome saved;
+  std::array<SaveOutcome, kMaxOutputSavers> saved{};
+  bool any_lost = false;
   if (!ending_) {
     ending_ = true;
     // From here no reader or writer that has stopped may hold the end for long.
     platform::BoundWaitsForEnding();
-    if (OutputSaver saver = output_saver_) {
-      output_saver_ = nullptr;
-      saved = saver(output_saver_context_);
+    const int asked_code = end.exit_code;
+    for (std::size_t i = 0; i < output_savers_.size(); ++i) {
+      const SaverSlot slot = output_savers_[i];
+      output_savers_[i] = {};
+      if (slot.saver == nullptr) continue;
+      saved[i] = slot.saver(slot.context);
       errors_.ClearPendingError();
       // An end that would have been orderly, or a plain "could not work", tells by its code that
-      // readings were lost; an end by a signal keeps the signal's code.
-      if (saved.error != 0 && (end.exit_code == kExitOrderly || end.exit_code == kExitCouldNotWork)) {
-        end.exit_code = saved.error;
+      // readings were lost (the first file's failure); an end by a signal keeps the signal's code.
+      if (saved[i].error != 0 && !any_lost && (asked_code == kExitOrderly || asked_code == kExitCouldNotWork)) {
+        end.exit_code = saved[i].error;
       }
+      any_lost = any_lost || saved[i].error != 0;
     }
     while (ExitProcedure hook = exit_hook_) {
       exit_hook_ = nullptr;
@@ -139,13 +158,14 @@ void ExitPath::RunExitPath(const ExitRequest& request) {
     }
   }
   // The reasons are lines of their own, even after a console line cut short by the end.
-  if ((!end.reason.empty() || saved.error != 0) && mid_line) platform::ConsoleWrite("\r\n");
+  if ((!end.reason.empty() || any_lost) && mid_line) platform::ConsoleWrite("\r\n");
   if (!end.reason.empty()) WriteLine(end.reason);
-  if (saved.error != 0) {
+  for (const SaveOutcome& outcome : saved) {
+    if (outcome.error == 0) continue;
     platform::ConsoleWrite("Readings could not be saved to ");
-    platform::ConsoleWrite(saved.where);
+    platform::ConsoleWrite(outcome.where);
     platform::ConsoleWrite(": ");
-    WriteLine(saved.reason);
+    WriteLine(outcome.reason);
   }
   // Only now: a broken pipe under the message must not end the program by its signal.
   platform::RestoreSignalHandlers();

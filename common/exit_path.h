@@ -3,6 +3,8 @@
 // back, the message, the exit code.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -54,11 +56,14 @@ class ExitPath {
   using ExitProcedure = void (*)(void* context);
   // One slot; filling it replaces what it held.
   void SetExitHook(ExitProcedure procedure, void* context);
-  // Writes out a reading file's buffered lines and puts them on the disk on every end, before
-  // the exit hook runs, so that nothing shown is lost. Separate from the hook, which belongs to
-  // the receiver.
+  // Writes out a file's buffered readings and puts them on the disk on every end, before the
+  // exit hook runs, so that nothing shown is lost: the reading file's and the CSV log's, each
+  // with its own saver, run in the order they were added. Separate from the hook, which belongs
+  // to the receiver. Adding a saver for a context that has one replaces it.
   using OutputSaver = SaveOutcome (*)(void* context);
-  void SetOutputSaver(OutputSaver saver, void* context);
+  static constexpr std::size_t kMaxOutputSavers = 4;
+  void AddOutputSaver(OutputSaver saver, void* context);
+  void RemoveOutputSaver(void* context);
   // The readings go to standard output: no message may go there then, so every message goes to
   // the console.
   void SetStandardOutputCarriesReadings(bool carries) { standard_output_carries_readings_ = carries; }
@@ -70,8 +75,11 @@ class ExitPath {
   PendingError& errors_;
   ExitProcedure exit_hook_ = nullptr;
   void* exit_hook_context_ = nullptr;
-  OutputSaver output_saver_ = nullptr;
-  void* output_saver_context_ = nullptr;
+  struct SaverSlot {
+    OutputSaver saver = nullptr;
+    void* context = nullptr;
+  };
+  std::array<SaverSlot, kMaxOutputSavers> output_savers_{};
   bool ending_ = false;
   bool standard_output_carries_readings_ = false;
 };

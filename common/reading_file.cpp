@@ -21,7 +21,7 @@ ReadingFileWriter::ReadingFileWriter(ConsoleDialogue& console) : console_(consol
 
 ReadingFileWriter::~ReadingFileWriter() {
   // The exit path must never reach a writer that is gone.
-  if (saves_on_exit_) console_.exit_path.SetOutputSaver(nullptr, nullptr);
+  if (saves_on_exit_) console_.exit_path.RemoveOutputSaver(this);
 }
 
 void ReadingFileWriter::Fail(std::uint16_t code, std::string_view reason) {
@@ -87,6 +87,12 @@ void ReadingFileWriter::Put(std::byte byte) {
 }
 
 void ReadingFileWriter::PutLine(std::string_view text) {
+  // Only with a reading to add: a run that adds none leaves the file as it was.
+  if (line_end_owed_) {
+    line_end_owed_ = false;
+    Put(kCarriageReturn);
+    Put(kLineFeed);
+  }
   for (char c : text) Put(static_cast<std::byte>(c));
   Put(kCarriageReturn);
   Put(kLineFeed);
@@ -104,10 +110,15 @@ SaveOutcome ReadingFileWriter::SaveOnExit(void* context) {
   return {writer.failure_, writer.name_, writer.failure_reason_};
 }
 
-std::uint16_t ReadingFileWriter::CreateReadingFile(std::string_view name) {
+std::uint16_t ReadingFileWriter::CreateReadingFile(std::string_view name) { return OpenReadingFile(name, false); }
+
+std::uint16_t ReadingFileWriter::AppendToReadingFile(std::string_view name) { return OpenReadingFile(name, true); }
+
+std::uint16_t ReadingFileWriter::OpenReadingFile(std::string_view name, bool append) {
   handle_ = -1;
   filled_ = 0;
   handed_over_ = whole_lines_ = 0;
+  line_end_owed_ = false;
   failure_ = 0;
   failure_reason_ = {};
   changed_since_sync_ = false;
@@ -118,7 +129,8 @@ std::uint16_t ReadingFileWriter::CreateReadingFile(std::string_view name) {
     empty_before_first_line_ = can_cut_back_ = false;
     console_.exit_path.SetStandardOutputCarriesReadings(true);
   } else {
-    const platform::OpenResult opened = platform::OpenFileForWriting(name);
+    const platform::OpenResult opened =
+        append ? platform::OpenFileForAppending(name) : platform::OpenFileForWriting(name);
     if (opened.error != 0) {
       open_failure_reason_ = opened.reason != nullptr ? opened.reason : "";
       return opened.error;
@@ -127,10 +139,21 @@ std::uint16_t ReadingFileWriter::CreateReadingFile(std::string_view name) {
     name_.assign(name);
     const std::optional<std::uint64_t> size = platform::RegularFileSize(handle_);
     can_cut_back_ = size.has_value();
-    empty_before_first_line_ = size.value_or(0) > 0;
+    empty_before_first_line_ = !append && size.value_or(0) > 0;
+    if (append) {
+      // Offsets count from the start of the file: what it held is whole lines already.
+      handed_over_ = whole_lines_ = size.value_or(0);
+      std::optional<std::byte> last = platform::LastByteOfFile(handle_);
+      // A file that ends in Ctrl-Z ends there for every reader: the readings go before it.
+      if (last == kEndOfText && platform::TruncateFile(handle_, handed_over_ - 1) == 0) {
+        handed_over_ = whole_lines_ = handed_over_ - 1;
+        last = platform::LastByteOfFile(handle_);
+      }
+      line_end_owed_ = last && *last != kLineFeed && *last != kCarriageReturn;
+    }
   }
   is_device_ = platform::IsCharacterDevice(handle_);
-  console_.exit_path.SetOutputSaver(&SaveOnExit, this);
+  console_.exit_path.AddOutputSaver(&SaveOnExit, this);
   saves_on_exit_ = true;
   return 0;
 }
@@ -155,6 +178,12 @@ void ReadingFileWriter::CloseReadingFile() {
     if (error != 0) Fail(error, "the file could not be closed");
   }
   handle_ = -1;
+}
+
+void ReadingFileWriter::SyncReadingFile(std::int64_t now_milliseconds) {
+  HandOver();
+  last_sync_ = now_milliseconds;
+  Sync();
 }
 
 bool ReadingFileReader::Fill() {

@@ -37,6 +37,10 @@ class ReadingFileWriter {
   // is handed over; only then is it emptied, so a run that ends before its first reading leaves
   // it exactly as it was.
   std::uint16_t CreateReadingFile(std::string_view name);
+  // Opens the file for adding readings to its end, creating it when there is none; it is never
+  // emptied. A file whose last byte is no line end gets CR LF first, so that the first reading
+  // added is a line of its own. An empty name is standard output, as for CreateReadingFile.
+  std::uint16_t AppendToReadingFile(std::string_view name);
   // The system's words for the last failed create ("No such file or directory").
   std::string_view OpenFailureReason() const { return open_failure_reason_; }
   void WriteReadingLine(Reading value);
@@ -49,8 +53,12 @@ class ReadingFileWriter {
   // Hands the rest over, puts the file on the disk and closes it. Every end of the program does
   // the first two as well; a failure is reported then, whatever the end.
   void CloseReadingFile();
+  // Hands over what is buffered and puts the file on the disk now, whenever the last time was:
+  // before a wait of unknown length (the device gone).
+  void SyncReadingFile(std::int64_t now_milliseconds);
 
  private:
+  std::uint16_t OpenReadingFile(std::string_view name, bool append);
   static SaveOutcome SaveOnExit(void* writer);
   void Fail(std::uint16_t code, std::string_view reason);
   void CutBackToWholeLines();
@@ -66,6 +74,8 @@ class ReadingFileWriter {
   bool empty_before_first_line_ = false;
   // A regular file of the program's own can be cut back to its last whole line after a failure.
   bool can_cut_back_ = false;
+  // An appended file's last line has no line end yet: it gets one before the first reading.
+  bool line_end_owed_ = false;
   std::array<std::byte, kReadingFileBufferSize> buffer_{};
   std::size_t filled_ = 0;
   std::uint64_t handed_over_ = 0;  // bytes of the file written so far

@@ -19,6 +19,7 @@ std::uint8_t NextByte(common::ConsoleDialogue& console, serial::ComReceiver& rec
   while (!receiver.ComDataReady()) {
     switch (receiver.WaitForByteOrKey()) {
       case WaitOutcome::kByte:
+      case WaitOutcome::kGone:  // never: a device that goes away ends dumplog (no SetWaitWhenGone)
         break;
       case WaitOutcome::kKey:
         console.output.WriteInPlace(progress.Erase());

@@ -1,7 +1,9 @@
 // dumplog: downloads the readings kept in the datalogger's memory into a reading file.
-#include <string>
+#include <optional>
 
 #include "common/console_dialogue.h"
+#include "common/csv_log.h"
+#include "common/platform/clock.h"
 #include "common/reading_file.h"
 #include "common/writer_questions.h"
 #include "dumplog/dump_dialogue.h"
@@ -12,13 +14,14 @@
 #include "serial/port_option.h"
 
 int main(int argc, char** argv) {
-  const std::string port_path = dumplog::ReadCommandLine(argc, argv);
+  const dumplog::DumpOptions options = dumplog::ReadCommandLine(argc, argv);
   // Declared in this order so that the writer and the receiver, which end through the console,
   // never outlive it.
   common::ConsoleDialogue console;
   common::ReadingFileWriter reading_file(console);
+  csv_log::CsvLogFile csv;
   // The receiver keeps the divisor it was built with: dumplog never changes the line's speed.
-  serial::ComReceiver receiver(console, port_path);
+  serial::ComReceiver receiver(console, options.port_path);
   // Every byte a 16-bit count can announce; zero until the transfer fills it.
   dumplog::DumpBuffer dump_buffer{};
   console.OpenConsole();
@@ -26,10 +29,14 @@ int main(int argc, char** argv) {
   serial::CheckPortBeforeDialogue(console, receiver);
   // 1-4. Banner.
   dumplog::WriteBanner(console, receiver);
-  // 5-6. The file's name, and the file created at once.
-  common::AskForReadingFile(console, reading_file);
+  // 5-6. The file's name (unless given), and the file created at once; the CSV log beside it.
+  common::AskForReadingFile(console, reading_file, options.output, options.append);
+  if (options.csv_path) {
+    csv_log::OpenCsvLog(console, csv, *options.csv_path, csv_log::DumpHeaderRow(options.interval_milliseconds.has_value()),
+                        options.append);
+  }
   // 7. Degrees F or C.
-  const bool use_fahrenheit = common::AskForFahrenheit(console);
+  const bool use_fahrenheit = common::AskForFahrenheit(console, options.fahrenheit);
   // 8-9. The request to press the logger's button.
   dumplog::WriteButtonRequest(console);
   // 10. The receiver: from here on every end gives the port back.
@@ -42,6 +49,12 @@ int main(int argc, char** argv) {
     console.output.EndLine();
     console.exit_path.EndProgram(common::kExitOrderly);
   }
-  // 13-19. Every record shown and stored; the file closed.
-  dumplog::WriteRecords(console, reading_file, dump_buffer, dump_count, use_fahrenheit);
+  // 13-19. Every record shown and stored; the file closed. The last record was taken at the
+  // download unless the command line says when.
+  std::optional<dumplog::RecordTimes> times;
+  if (options.interval_milliseconds) {
+    times = dumplog::RecordTimes{options.end_time.value_or(platform::WallClockNow().unix_milliseconds),
+                                 *options.interval_milliseconds};
+  }
+  dumplog::WriteRecords(console, reading_file, csv, times, dump_buffer, dump_count, use_fahrenheit);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/console_dialogue.h"
+#include "common/csv_log.h"
 #include "common/platform/clock.h"
 #include "common/reading_file.h"
 #include "livelog/reading_collector.h"
@@ -14,14 +15,19 @@ namespace {
 
 constexpr std::string_view kNotAReadingShown = "  ----";
 
-// Takes received bytes up to a line feed. False when a key was found waiting while no received
-// byte was: the line being received is then dropped.
-bool CollectReadingText(serial::ComReceiver& receiver, ReadingTextCollector& reading_text) {
+enum class LineOutcome { kLine, kEnd, kGone };
+
+// Takes received bytes up to a line feed. kEnd when a key was found waiting while no received
+// byte was, kGone when the device went away: the line being received is then dropped (a logger
+// plugged in again sends it whole).
+LineOutcome CollectReadingText(serial::ComReceiver& receiver, ReadingTextCollector& reading_text) {
   for (;;) {
     while (!receiver.ComDataReady()) {
-      if (receiver.WaitForByteOrKey() != serial::ComReceiver::WaitOutcome::kByte) return false;
+      const serial::ComReceiver::WaitOutcome woke = receiver.WaitForByteOrKey();
+      if (woke == serial::ComReceiver::WaitOutcome::kGone) return LineOutcome::kGone;
+      if (woke != serial::ComReceiver::WaitOutcome::kByte) return LineOutcome::kEnd;
     }
-    if (reading_text.Feed(receiver.ComReadByte())) return true;
+    if (reading_text.Feed(receiver.ComReadByte())) return LineOutcome::kLine;
   }
 }
 
@@ -38,35 +44,84 @@ void WriteTimeOfDay(common::ConsoleOutput& output) {
   output.EndLine();
 }
 
-[[noreturn]] void EndCollection(common::ConsoleDialogue& console, common::ReadingFileWriter& reading_file) {
+// The CSV log's failures end the program as the reading file's do.
+void WriteCsvRow(common::ConsoleDialogue& console, csv_log::CsvLogFile& csv, const csv_log::CsvRow& row) {
+  if (!csv.is_open()) return;
+  csv.Write(row, platform::MonotonicMilliseconds());
+  if (csv.failure() != 0) console.errors.SetPendingError(csv.failure());
+}
+
+[[noreturn]] void EndCollection(common::ConsoleDialogue& console, common::ReadingFileWriter& reading_file,
+                                csv_log::CsvLogFile& csv) {
   reading_file.CloseReadingFile();
   console.errors.CheckIoResult();
+  if (csv.is_open() && csv.Close() != 0) console.errors.SetPendingError(csv.failure());
+  console.errors.CheckIoResult();
   console.exit_path.EndProgram(common::kExitOrderly);
+}
+
+// The device went away: said once with the time, everything so far put on the disk, and the
+// wait for it to come back; it is back, opened again, and said so. False when a key or the
+// break key ended the wait.
+bool WaitForDevice(common::ConsoleDialogue& console, serial::ComReceiver& receiver,
+                   common::ReadingFileWriter& reading_file, csv_log::CsvLogFile& csv) {
+  common::ConsoleOutput& output = console.output;
+  output.WriteText("Serial port ");
+  output.WriteText(receiver.PortPath());
+  output.WriteText(" was disconnected, waiting for it to come back; ");
+  WriteTimeOfDay(output);
+  WriteCsvRow(console, csv, csv_log::LiveEventRow(0, platform::WallClockNow(), csv_log::LiveEvent::kDisconnected));
+  reading_file.SyncReadingFile(platform::MonotonicMilliseconds());
+  if (csv.is_open()) csv.Sync();
+  console.errors.CheckIoResult();
+  if (!receiver.WaitForReturn()) return false;
+  output.WriteText("Serial port ");
+  output.WriteText(receiver.PortPath());
+  output.WriteText(" is back, collecting again; ");
+  WriteTimeOfDay(output);
+  WriteCsvRow(console, csv, csv_log::LiveEventRow(0, platform::WallClockNow(), csv_log::LiveEvent::kReconnected));
+  console.errors.CheckIoResult();
+  return true;
 }
 
 }  // namespace
 
 void CollectReadings(common::ConsoleDialogue& console, serial::ComReceiver& receiver,
-                     common::ReadingFileWriter& reading_file, std::int32_t requested_count, bool use_fahrenheit) {
+                     common::ReadingFileWriter& reading_file, csv_log::CsvLogFile& csv,
+                     const CollectionSettings& settings) {
   common::ConsoleOutput& output = console.output;
+  const bool use_fahrenheit = settings.use_fahrenheit;
+  const csv_log::Unit unit = use_fahrenheit ? csv_log::Unit::kFahrenheit : csv_log::Unit::kCelsius;
+  receiver.SetWaitWhenGone(settings.reconnect);
   ReadingTextCollector reading_text;
   // Counted in 64 bits: the numbers shown never wrap, and a count of 0 or less never ends.
-  for (std::int64_t reading_number = 1;; ++reading_number) {
+  std::int64_t reading_number = 1;
+  for (;;) {
     reading_text.Clear();
-    if (!CollectReadingText(receiver, reading_text)) EndCollection(console, reading_file);
+    const LineOutcome got = CollectReadingText(receiver, reading_text);
+    if (got == LineOutcome::kEnd) EndCollection(console, reading_file, csv);
+    if (got == LineOutcome::kGone) {
+      // The number stays: the line cut short by the pull comes again whole.
+      if (!WaitForDevice(console, receiver, reading_file, csv)) EndCollection(console, reading_file, csv);
+      continue;
+    }
     std::optional<Reading> value = ParseReadingText(reading_text.text());
     if (value && use_fahrenheit) value = CelsiusToFahrenheit(*value);
 
     output.WriteInteger(reading_number, 5);
     output.WriteText(" -");
+    const platform::WallClock now = platform::WallClockNow();
     if (value) {
-      output.WriteText(FormatReading(*value).view());
+      const ReadingText text = FormatReading(*value);
+      output.WriteText(text.view());
       reading_file.WriteReadingLine(*value);
+      WriteCsvRow(console, csv, csv_log::LiveReadingRow(reading_number, now, text.view(), unit));
     } else {
       // A line with no temperature in it keeps its number and its place, and is never shown or
       // stored as a believable value.
       output.WriteText(kNotAReadingShown);
       reading_file.WriteNotAReadingLine();
+      WriteCsvRow(console, csv, csv_log::LiveEventRow(reading_number, now, csv_log::LiveEvent::kNotAReading));
     }
     // In the file before the next reading is awaited, however long that takes.
     reading_file.CommitReadingLines(platform::MonotonicMilliseconds());
@@ -75,7 +130,10 @@ void CollectReadings(common::ConsoleDialogue& console, serial::ComReceiver& rece
     else output.WriteText(" not a reading ");
     WriteTimeOfDay(output);
 
-    if (requested_count > 0 && reading_number == requested_count) EndCollection(console, reading_file);
+    if (settings.requested_count > 0 && reading_number == settings.requested_count) {
+      EndCollection(console, reading_file, csv);
+    }
+    ++reading_number;
   }
 }
 

@@ -9,7 +9,8 @@ void WriteBanner(common::ConsoleDialogue& console, const serial::ComReceiver& re
   serial::WriteBanner(console, receiver, "***** Collect N data readings from datalogger *****", "  ");
 }
 
-std::int32_t AskForCount(common::ConsoleDialogue& console) {
+std::int32_t AskForCount(common::ConsoleDialogue& console, std::optional<std::int32_t> given) {
+  if (given) return *given;
   const std::int32_t count = console.answers.AskForInteger("How many readings? # readings: ");
   console.errors.CheckIoResult();
   return count;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace common {
 class ConsoleDialogue;
@@ -14,7 +15,8 @@ namespace livelog {
 
 void WriteBanner(common::ConsoleDialogue& console, const serial::ComReceiver& receiver);
 // The number of readings wanted; 0 or less means "until a key is pressed".
-std::int32_t AskForCount(common::ConsoleDialogue& console);
+// A count given as an option is not asked.
+std::int32_t AskForCount(common::ConsoleDialogue& console, std::optional<std::int32_t> given = std::nullopt);
 void WriteStartLines(common::ConsoleDialogue& console);
 
 }  // namespace livelog

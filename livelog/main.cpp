@@ -1,8 +1,7 @@
 // livelog: collects live readings from the datalogger, shows each with its number and the time
-// of day, and appends it to a reading file.
-#include <string>
-
+// of day, and appends it to a reading file (and, with --csv, to a CSV log with the date).
 #include "common/console_dialogue.h"
+#include "common/csv_log.h"
 #include "common/reading_file.h"
 #include "common/writer_questions.h"
 #include "livelog/collection.h"
@@ -12,12 +11,13 @@
 #include "serial/port_option.h"
 
 int main(int argc, char** argv) {
-  const std::string port_path = livelog::ReadCommandLine(argc, argv);
-  // Declared in this order so that the writer and the receiver, which end through the console,
+  const livelog::LiveOptions options = livelog::ReadCommandLine(argc, argv);
+  // Declared in this order so that the files and the receiver, which end through the console,
   // never outlive it.
   common::ConsoleDialogue console;
   common::ReadingFileWriter reading_file(console);
-  serial::ComReceiver receiver(console, port_path);
+  csv_log::CsvLogFile csv;
+  serial::ComReceiver receiver(console, options.port_path);
   // 1. The line's speed.
   receiver.ComDivisor = 24;
   console.OpenConsole();
@@ -25,16 +25,18 @@ int main(int argc, char** argv) {
   serial::CheckPortBeforeDialogue(console, receiver);
   // 2-5. Banner.
   livelog::WriteBanner(console, receiver);
-  // 6-7. The file's name, and the file created at once.
-  common::AskForReadingFile(console, reading_file);
+  // 6-7. The file's name (unless given), and the file created at once; the CSV log beside it.
+  common::AskForReadingFile(console, reading_file, options.output, options.append);
+  if (options.csv_path) csv_log::OpenCsvLog(console, csv, *options.csv_path, csv_log::LiveHeaderRow(), options.append);
   // 8. How many readings.
-  const std::int32_t requested_count = livelog::AskForCount(console);
+  const std::int32_t requested_count = livelog::AskForCount(console, options.count);
   // 9. Degrees F or C.
-  const bool use_fahrenheit = common::AskForFahrenheit(console);
+  const bool use_fahrenheit = common::AskForFahrenheit(console, options.fahrenheit);
   // 10. What to do now.
   livelog::WriteStartLines(console);
   // 11. The receiver: from here on every end gives the port back.
   receiver.ComOpen();
   // 12. One reading a line, until the count is reached or a key is pressed.
-  livelog::CollectReadings(console, receiver, reading_file, requested_count, use_fahrenheit);
+  livelog::CollectReadings(console, receiver, reading_file, csv,
+                           {requested_count, use_fahrenheit, options.reconnect});
 }

@@ -10,15 +10,16 @@ constexpr int kLinesNamed = 8;
 
 std::string BadLineNote(const ReadingTable& table, GraphStyle style) {
   if (table.bad_count <= 0) return {};
-  const std::int32_t stored = table.count < ReadingTable::kCapacity ? table.count : ReadingTable::kCapacity;
-  const std::int32_t count = table.bad_count;
-  const int named = count <= kLinesNamed ? count : kLinesNamed;
+  const std::int64_t stored = table.count < ReadingTable::kCapacity ? table.count : ReadingTable::kCapacity;
+  const std::int64_t count = table.bad_count;
+  const std::int64_t named = count <= kLinesNamed ? count : kLinesNamed;
   std::string numbers;
-  int listed = 0;
-  for (std::int32_t line = 1; line <= stored && listed < named; ++line) {
-    if (!table.bad[line]) continue;
+  std::int64_t listed = 0;
+  // Named by their line in the file, wherever the drawn readings start in it.
+  for (std::int64_t line = 1; line <= stored && listed < named; ++line) {
+    if (!table.bad[static_cast<std::size_t>(line)]) continue;
     if (listed > 0) numbers += listed + 1 == count ? " and " : ", ";
-    numbers += std::to_string(line);
+    numbers += std::to_string(table.first_line + line - 1);
     ++listed;
   }
   const char* fate = style == GraphStyle::kClassic ? "drawn as 0" : "not drawn";

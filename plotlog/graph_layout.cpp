@@ -245,7 +245,7 @@ std::int32_t ReadingRow(Reading reading, Reading low_reading, double vertical_sc
 int LabelRowOf(int pixel_row) { return pixel_row / kCellHeight; }
 
 GraphInput GraphInputOf(const ReadingTable& table, const GraphQuestions& questions, GraphStyle style) {
-  std::int32_t count = table.count;
+  std::int64_t count = table.count;
   if (count < 0) count = 0;
   if (count > ReadingTable::kCapacity) count = ReadingTable::kCapacity;
   GraphInput input;

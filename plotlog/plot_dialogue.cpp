@@ -7,6 +7,7 @@
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
 #include "plotlog/graph_layout.h"
+#include "plotlog/long_graph.h"
 
 namespace plotlog {
 
@@ -17,17 +18,31 @@ void WriteBanner(common::ConsoleDialogue& console) {
   console.output.EndLine();
 }
 
-TypedName AskForReadingFile(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file) {
-  console.output.WriteText("Input Filename: ");
-  const TypedName name = console.answers.ReadName();
+TypedName AskForReadingFile(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file,
+                            const char* given) {
+  TypedName name;
+  if (given != nullptr) {
+    for (const char c : NameFromOption(given)) {
+      if (name.length < TypedName::kCapacity) name.text[name.length++] = c;
+    }
+    name.text[name.length] = '\0';
+  } else {
+    console.output.WriteText("Input Filename: ");
+    name = console.answers.ReadName();
+  }
   if (reading_file.OpenReadingFile(name.view()) != 0) {
     console.exit_path.CantOpenExit(name.view(), reading_file.OpenFailureReason());
   }
   return name;
 }
 
-GraphQuestions AskForInterval(common::ConsoleDialogue& console) {
+GraphQuestions AskForInterval(common::ConsoleDialogue& console, std::optional<IntervalOption> given) {
   GraphQuestions questions;
+  if (given) {
+    questions.interval_in_minutes = given->in_minutes;
+    questions.reading_interval = given->count;
+    return questions;
+  }
   console.output.WriteText("Interval in minutes, (not seconds), y/n?");
   questions.interval_in_minutes = common::ConsoleAnswers::IsYes(console.answers.ReadAnswerChar());
   questions.reading_interval = console.answers.AskForInteger(questions.interval_in_minutes
@@ -63,15 +78,25 @@ void RefuseUnplottable(common::ConsoleDialogue& console, const ReadingTable& tab
     reason = "No readings in " + shown +
              (table.count == 1 ? std::string(": its one line is not a number")
                                : ": none of its " + std::to_string(table.count) + " lines is a number");
-  } else if (table.count > kMaxGraphReadings) {
-    reason = "Too many readings in " + shown + ": " + std::to_string(table.count) + ", at most " +
+  } else if (table.count > kMaxGraphReadings && style == GraphStyle::kClassic) {
+    // The classic picture has one pixel column per reading and no other way to draw a file.
+    reason = "Too many readings in " + shown + " for --classic: " + std::to_string(table.count) + ", at most " +
              std::to_string(kMaxGraphReadings);
+  } else if (table.count > kMaxGraphReadings) {
+    return;  // the long graph's own check follows once its columns are gathered
   } else if (!GraphArithmeticFits(GraphInputOf(table, GraphQuestions{}, style))) {
     reason = "Readings in " + shown + " are too large to draw";
   } else {
     return;
   }
   console.exit_path.GiveUp(reason);
+}
+
+void RefuseUndrawableLongGraph(common::ConsoleDialogue& console, const LongGraphInput& input, const TypedName& name) {
+  if (LongGraphFits(input)) return;
+  const std::string shown = name.empty() ? std::string("standard input") : std::string(name.view());
+  console.exit_path.GiveUp(input.envelope->HasReading() ? "Readings in " + shown + " are too large to draw"
+                                                        : "No readings in " + shown);
 }
 
 }  // namespace plotlog

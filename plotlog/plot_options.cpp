@@ -2,28 +2,40 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/command_line.h"
 #include "common/exit_codes.h"
+#include "common/typed_name.h"
 
 namespace plotlog {
 
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: plotlog [--png FILE] [--display auto|sixel|kitty|window|text|none] [--classic]\n"
+    "Usage: plotlog [-i FILE] [--interval 15m|90s] [--png FILE]\n"
+    "               [--display auto|sixel|kitty|window|text|none] [--classic]\n"
+    "               [--range FROM:TO] [--follow]\n"
     "\n"
     "Draws a reading file (one temperature per line) as a line graph of 640 x 480 pixels and\n"
     "shows it until a key is pressed. The program asks for the file's name (an empty name reads\n"
-    "standard input), whether the time between readings is in minutes or seconds, and how long it is.\n"
+    "standard input), whether the time between readings is in minutes or seconds, and how long it is;\n"
+    "an answer given as an option is not asked.\n"
     "\n"
     "Options:\n"
+    "  -i, --input FILE the reading file (- for standard input): not asked\n"
+    "  --interval TIME  the time between readings, minutes or seconds, as 15m or 90s: not asked\n"
     "  --png FILE       also save the graph as a PNG picture in FILE\n"
     "  --display KIND   where to show the graph (default auto: the terminal's own graphics,\n"
     "                   else a desktop window, else a picture of symbols in the terminal;\n"
     "                   none: draw and save only, wait for no key)\n"
     "  --classic        draw the classic DOS picture: value labels by its formulas, lines\n"
     "                   that are not readings drawn as 0\n"
+    "  --range FROM:TO  draw only the readings on lines FROM to TO of the file (from 1, both\n"
+    "                   included); the time axis counts from line FROM\n"
+    "  --follow         draw the graph again as lines are added to the file (at most once a\n"
+    "                   second), and from its start when it is emptied or replaced, until a\n"
+    "                   key; needs a file's name and a display\n"
     "  -h, --help       show this text\n"
     "  -V, --version    show the version\n"
     "\n"
@@ -37,17 +49,45 @@ constexpr std::string_view kHelp =
 PlotOptions ReadCommandLine(int argc, char** argv) {
   PlotOptions options;
   const char* display_name = nullptr;
+  const char* interval = nullptr;
+  const char* range = nullptr;
   bool classic = false;
   const CommandOption known[] = {
       {"--png", "FILE", &options.png_path},
       {"--display", "KIND", &display_name},
       {"--classic", &classic},
+      {"--input", "FILE", &options.input, 'i'},
+      {"--interval", "TIME", &interval},
+      {"--range", "FROM:TO", &range},
+      {"--follow", &options.follow},
   };
   ParseCommandLine(argc, argv, {"plotlog", kHelp}, known);
   if (classic) options.style = GraphStyle::kClassic;
   if (display_name != nullptr && !ParseDisplayKind(display_name, options.display)) {
     std::fprintf(stderr, "plotlog: unknown display '%s' (auto, sixel, kitty, window, text or none)\n", display_name);
     std::exit(common::kExitUsage);
+  }
+  if (interval != nullptr) {
+    options.interval = ParseIntervalOption(interval);
+    if (!options.interval) {
+      UsageErrorExit("plotlog", "--interval takes minutes or seconds, as 15m or 90s; not '" + std::string(interval) + "'");
+    }
+  }
+  if (range != nullptr) {
+    const ReadingRangeParse parsed = ParseReadingRange(range);
+    if (!parsed.error.empty()) {
+      UsageErrorExit("plotlog", std::string(parsed.error) + "; not '" + range + "'");
+    }
+    options.range = parsed.range;
+  }
+  if (options.follow && options.input != nullptr && NameFromOption(options.input).empty()) {
+    UsageErrorExit("plotlog", "--follow needs a file's name: standard input cannot be followed");
+  }
+  if (options.follow && options.display == DisplayKind::kNone) {
+    UsageErrorExit("plotlog", "--follow needs a display: with --display none there is nothing to redraw");
+  }
+  if (options.input != nullptr && std::string_view(options.input).size() > TypedName::kCapacity) {
+    UsageErrorExit("plotlog", "the --input file's name is too long");
   }
   return options;
 }

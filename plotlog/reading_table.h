@@ -1,4 +1,5 @@
-// What plotlog knows about the file it draws: fixed room for 640 readings, numbered from 1.
+// What plotlog knows about the file it draws: fixed room for the first 640 readings it draws,
+// numbered from 1, and the count of every line, kept in 64 bits so that no file is too long.
 #pragma once
 
 #include <array>
@@ -14,8 +15,9 @@ struct ReadingTable {
   // Lines that are not readings: their entries hold 0, the value a bad text parses to. Their
   // place on the time axis is kept either way.
   std::array<bool, kCapacity + 1> bad{};
-  std::int32_t count = 0;      // lines loaded, good and bad; may pass the capacity
-  std::int32_t bad_count = 0;  // of those, the lines that are not readings
+  std::int64_t count = 0;      // lines drawn, good and bad; may pass the capacity
+  std::int64_t bad_count = 0;  // of those, the lines that are not readings
+  std::int64_t first_line = 1;  // the file's line number of entry 1 (--range FROM)
   Reading low = 0.0;
   Reading high = 0.0;
 };

@@ -49,6 +49,9 @@ class ComReceiver {
   const std::string& PortPath() const { return port_path_; }
   // Added to the line that reports a pulled cable, to say what was lost with it.
   void SetDisconnectNote(std::string_view note) { disconnect_note_ = note; }
+  // A device that goes away does not end the program: the port is closed, the waits say so
+  // (kGone) once every byte received before has been handed out, and WaitForReturn waits for it.
+  void SetWaitWhenGone(bool wait) { wait_when_gone_ = wait; }
 
   // Empties the ring, opens the port, sets the exit hook to ComClose, and sets the line to
   // LineSpeed(ComDivisor), 8 data bits, no parity, 1 stop bit, DTR and RTS on. A port that cannot
@@ -68,13 +71,26 @@ class ComReceiver {
     kByte,   // ComDataReady() is true
     kKey,    // a key waits, not taken, and no byte waits
     kBreak,  // the break key was pressed, not yet acted on, and no byte waits
+    kGone,   // the device went away (SetWaitWhenGone) and no byte waits; the port is closed
   };
   // Blocks until a byte waits, a key is pressed or the break key comes; received bytes always
   // come first. Signals that arrive meanwhile are acted on (KeyWaits::ActOnSignals). A device
   // that goes away ends the program as ComDataReady() does.
   WaitOutcome WaitForByteOrKey();
+  // After kGone: blocks, using no processor time, until the device's path is there again (woken
+  // by the folder it is in, platform::DeviceWatch), then opens it as ComOpen does (exclusively,
+  // the same settings) and returns true. A path that is there but cannot be opened yet is tried
+  // again once a second. False when a key or the break key ends the wait first; signals are
+  // acted on as in every wait.
+  bool WaitForReturn();
 
  private:
+  struct OpenOutcome {
+    enum class Kind { kOpened, kBusy, kCannotOpen, kCannotSetUp };
+    Kind kind = Kind::kOpened;
+    std::string reason;
+  };
+  OpenOutcome OpenPort();
   static void CloseOnExit(void* receiver);
   [[noreturn]] void Disconnected();
   void TakeFromPort(bool hang_up_seen);
@@ -82,6 +98,8 @@ class ComReceiver {
   common::ConsoleDialogue& console_;
   std::string port_path_;
   std::string disconnect_note_;
+  bool wait_when_gone_ = false;
+  bool gone_ = false;
   ReceiveRing ring_;
   platform::SerialPort port_;
 };

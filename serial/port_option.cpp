@@ -21,23 +21,26 @@ std::vector<std::string> PortsHere() {
 
 }  // namespace
 
-std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text) {
-  std::string help = "Usage: " + std::string(text.name) + " [-p DEVICE | --list-ports]\n\n";
+std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text,
+                                std::span<const CommandOption> more) {
+  std::string help = "Usage: " + std::string(text.name) + " [OPTION]... [-p DEVICE | --list-ports]\n\n";
   help += text.about;
+  help += "\nOptions:\n";
+  help += text.options;
   help +=
-      "\nOptions:\n"
       "  -p, --port DEVICE  the serial device the logger is connected to (default /dev/ttyS1, COM2);\n"
-      "                     for a USB adapter e.g. /dev/ttyUSB0 or /dev/serial/by-id/...\n"
+      "                     for a USB adapter e.g. /dev/ttyUSB0 or, better, /dev/serial/by-id/...\n"
       "  --list-ports       list the serial devices there are, one a line, and end\n"
       "  -h, --help         show this text\n"
       "  -V, --version      show the version\n\n";
   help += text.exit_status;
   const char* port = nullptr;
   bool list_ports = false;
-  const CommandOption known[] = {
+  std::vector<CommandOption> known = {
       {"--port", "DEVICE", &port, 'p'},
       {"--list-ports", &list_ports},
   };
+  known.insert(known.end(), more.begin(), more.end());
   ParseCommandLine(argc, argv, {text.name, help, "--port"}, known);
   if (list_ports) {
     const std::vector<std::string> ports = PortsHere();

@@ -3,8 +3,11 @@
 // and -V/--version; and the look at that device before the first question.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/command_line.h"
 
 namespace common {
 class ConsoleDialogue;
@@ -18,11 +21,13 @@ struct PortProgramText {
   std::string_view name;         // "livelog"
   std::string_view about;        // what the program does, for --help
   std::string_view exit_status;  // its ends and their codes, for --help
+  std::string_view options;      // the program's own options, for --help, before --port's
 };
 
-// The device named on the command line, or the default. --list-ports prints the devices and
-// ends the program here (exit 0).
-std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text);
+// The device named on the command line, or the default; the program's own options (`more`) are
+// read into their targets. --list-ports prints the devices and ends the program here (exit 0).
+std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& text,
+                                std::span<const CommandOption> more = {});
 
 // Before the first question, so that nothing is asked and no file touched for nothing: a port
 // that does not exist, is not a device, or is the program's own terminal ends the program

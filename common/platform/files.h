@@ -43,6 +43,12 @@ struct TransferResult {
 // Opens the file for writing, creating it when there is none. An existing file keeps what it
 // holds: the caller empties it (TruncateFile) only once something is to replace it.
 OpenResult OpenFileForWriting(std::string_view name);
+// Opens the file for adding to its end, creating it when there is none: every write lands after
+// what the file holds, whatever else has written there meanwhile, and nothing is ever emptied.
+// The handle can also be read from, for LastByteOfFile.
+OpenResult OpenFileForAppending(std::string_view name);
+// The last byte a regular file holds; nothing for an empty file, a pipe or a device.
+std::optional<std::byte> LastByteOfFile(FileHandle handle);
 // Opens for reading only. A directory is refused, as a DOS open would refuse it.
 OpenResult OpenFileForReading(std::string_view name);
 // One request; count 0 with no error is the end of the file.

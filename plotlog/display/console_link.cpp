@@ -1,11 +1,11 @@
 #include "plotlog/display/console_link.h"
 
-#include "common/console_dialogue.h"
+#include "common/console_output.h"
 #include "common/platform/terminal.h"
 
 namespace plotlog {
 
-void ConsoleLink::Write(std::string_view bytes) { common::ConsoleDialogue::OfThisProgram().output.WriteInPlace(bytes); }
+void ConsoleLink::Write(std::string_view bytes) { output_.WriteInPlace(bytes); }
 
 int ConsoleLink::ReadByteWithin(int milliseconds) {
   const int byte = platform::ConsoleReadByteWithin(milliseconds);

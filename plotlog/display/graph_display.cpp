@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/console_dialogue.h"
+#include "common/platform/clock.h"
 #include "common/platform/terminal.h"
 #include "plotlog/display/sdl_graph_window.h"
 #include "plotlog/display/terminal_probe.h"
@@ -100,32 +101,69 @@ DisplayChoice ChooseDisplay(DisplayKind requested, TerminalLink& console) {
   return choice;
 }
 
-GraphDisplay::GraphDisplay(DisplayKind requested)
-    : choice_(ChooseDisplay(requested, console_)), late_answers_(console_, choice_.answers_pending) {
-  if (!choice_.unavailable.empty()) common::ConsoleDialogue::OfThisProgram().exit_path.GiveUp(choice_.unavailable);
+GraphDisplay::GraphDisplay(common::ConsoleDialogue& console, DisplayKind requested)
+    : dialogue_(console),
+      console_(console.output),
+      choice_(ChooseDisplay(requested, console_)),
+      late_answers_(console_, choice_.answers_pending) {
+  if (!choice_.unavailable.empty()) dialogue_.exit_path.GiveUp(choice_.unavailable);
 }
 
-void GraphDisplay::ShowUntilKey(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) {
+namespace {
+
+// A new picture at most this often, so that a file written many times a second costs little.
+constexpr std::int64_t kUpdateMilliseconds = 1000;
+
+void FollowUntilKey(GraphView& view, ChangingPicture& changing) {
+  changing.AlsoWakeOn(view.OwnDescriptor());
+  std::int64_t last_update = platform::MonotonicMilliseconds();
+  bool changed = false;
+  for (;;) {
+    int timeout_ms = -1;
+    if (changed) {
+      const std::int64_t now = platform::MonotonicMilliseconds();
+      if (now - last_update >= kUpdateMilliseconds) {
+        if (changing.Update()) view.Redraw();
+        last_update = now;
+        changed = false;
+        continue;
+      }
+      timeout_ms = static_cast<int>(last_update + kUpdateMilliseconds - now);
+    }
+    if (view.WaitForKeyOr(changing.Descriptor(), timeout_ms) == GraphView::Wake::kKey) break;
+    if (changing.TakeChanges()) changed = true;
+  }
+  changing.AlsoWakeOn(-1);
+}
+
+}  // namespace
+
+void GraphDisplay::ShowUntilKey(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title,
+                                ChangingPicture* changing) {
   std::unique_ptr<GraphView> view;
   switch (choice_.kind) {
     case DisplayKind::kSixel:
-      view = std::make_unique<SixelGraphView>(choice_.terminal, &late_answers_);
+      view = std::make_unique<SixelGraphView>(dialogue_, choice_.terminal, &late_answers_);
       break;
     case DisplayKind::kKitty:
-      view = std::make_unique<KittyGraphView>(&late_answers_);
+      view = std::make_unique<KittyGraphView>(dialogue_, &late_answers_);
       break;
     case DisplayKind::kWindow:
-      view = std::make_unique<WindowGraphView>(choice_.window_driver, &late_answers_);
+      view = std::make_unique<WindowGraphView>(dialogue_, choice_.window_driver, &late_answers_);
       break;
     case DisplayKind::kText:
     case DisplayKind::kAuto:
-      view = std::make_unique<TextView>(&late_answers_);
+      view = std::make_unique<TextView>(dialogue_, &late_answers_);
       break;
     case DisplayKind::kNone:
       return;
   }
   view->Show(screen, labels, title);
-  view->WaitForKey();
+  if (changing != nullptr) {
+    FollowUntilKey(*view, *changing);
+  } else {
+    view->WaitForKey();
+  }
   view->Close();
 }
 

@@ -152,6 +152,11 @@ SdlGraphWindow::Event SdlGraphWindow::HandleEvents() {
   }
 }
 
+void SdlGraphWindow::ShowScreen(const PlanarScreen& screen) {
+  screen_ = screen;
+  if (window_ != nullptr) Paint();
+}
+
 void SdlGraphWindow::Paint() {
   SDL_Surface* surface = sdl->GetWindowSurface(window_);
   if (surface == nullptr) return;

@@ -35,6 +35,8 @@ class SdlGraphWindow {
   // was pressed in it or it was closed. Leaves nothing queued, so that the next wait on
   // EventDescriptor() blocks until something new arrives.
   Event HandleEvents();
+  // Paints a changed screen in the open window.
+  void ShowScreen(const PlanarScreen& screen);
   // Safe to call twice.
   void Close();
 

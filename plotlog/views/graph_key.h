@@ -4,10 +4,14 @@
 
 #include "plotlog/views/key_filter.h"
 
+namespace common {
+class KeyWaits;
+}
+
 namespace plotlog {
 
 // True when the graph should end now: the break key, or a key that the filter (when there is
 // one) lets through. Never blocks.
-bool GraphKeyWaiting(KeyFilter* filter);
+bool GraphKeyWaiting(const common::KeyWaits& keys, KeyFilter* filter);
 
 }  // namespace plotlog

@@ -17,6 +17,17 @@ class GraphView {
   virtual void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) = 0;
   // Blocks until a key is pressed; the key is left unread where the view allows it.
   virtual void WaitForKey() = 0;
+  // What ended a wait for a key or for something else (plotlog --follow).
+  enum class Wake { kKey, kDescriptor, kTimedOut };
+  // Blocks until a key is pressed, `descriptor` (-1 for none) is readable, or `timeout_ms` (-1
+  // for no limit) has passed; a signal may end the wait early as kDescriptor, so that the caller
+  // looks again.
+  virtual Wake WaitForKeyOr(int descriptor, int timeout_ms) = 0;
+  // A descriptor of the view's own that the descriptor above must also wake on (a window's
+  // events); -1 for none.
+  virtual int OwnDescriptor() const { return -1; }
+  // Shows the screen and labels given to Show again, after they changed.
+  virtual void Redraw() = 0;
   // Back to text (leaves the alternate screen, closes the window). Safe to call twice.
   virtual void Close() = 0;
 };

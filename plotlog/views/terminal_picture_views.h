@@ -25,7 +25,8 @@ class SixelGraphView final : public TerminalPictureView {
  public:
   // `answers` tell the picture's room when the terminal driver does not. A picture shrunk to fit
   // has a line below it that says how to see it whole.
-  SixelGraphView(const TerminalAnswers& answers, KeyFilter* keys) : TerminalPictureView(keys), answers_(answers) {}
+  SixelGraphView(common::ConsoleDialogue& console, const TerminalAnswers& answers, KeyFilter* keys)
+      : TerminalPictureView(console, keys), answers_(answers) {}
 
  protected:
   void AppendPicture(const PlanarScreen& screen, const platform::ConsoleSize& size, std::string& out) override;

@@ -12,16 +12,22 @@
 #include "plotlog/views/graph_view.h"
 #include "plotlog/views/key_filter.h"
 
+namespace common {
+class ConsoleDialogue;
+}
+
 namespace plotlog {
 
 class TerminalView : public GraphView {
  public:
   // `keys` (may be null) looks at what waits before it ends the graph; it must outlive the view.
-  explicit TerminalView(KeyFilter* keys) : keys_(keys) {}
+  TerminalView(common::ConsoleDialogue& console, KeyFilter* keys) : console_(console), keys_(keys) {}
 
   // The title has no place in a terminal's picture; the graph says what it shows.
   void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) final;
   void WaitForKey() final;
+  Wake WaitForKeyOr(int descriptor, int timeout_ms) final;
+  void Redraw() final { Draw(); }
   void Close() final;
 
  protected:
@@ -35,6 +41,7 @@ class TerminalView : public GraphView {
  private:
   void Draw();
 
+  common::ConsoleDialogue& console_;
   KeyFilter* keys_;
   const PlanarScreen* screen_ = nullptr;  // set while the picture is shown
   const GraphLabels* labels_ = nullptr;

@@ -8,7 +8,7 @@ namespace plotlog {
 
 class TextView final : public TerminalView {
  public:
-  explicit TextView(KeyFilter* keys = nullptr) : TerminalView(keys) {}
+  TextView(common::ConsoleDialogue& console, KeyFilter* keys) : TerminalView(console, keys) {}
 
  protected:
   // The picture fitted to the terminal, its labels as real text.

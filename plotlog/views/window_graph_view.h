@@ -10,24 +10,34 @@
 #include "plotlog/views/graph_view.h"
 #include "plotlog/views/key_filter.h"
 
+namespace common {
+class ConsoleDialogue;
+}
+
 namespace plotlog {
 
 class WindowGraphView final : public GraphView {
  public:
   // `keys` (may be null) looks at what waits in the terminal before it ends the graph; it must
   // outlive the view.
-  WindowGraphView(std::string driver, KeyFilter* keys) : driver_(std::move(driver)), keys_(keys) {}
+  WindowGraphView(common::ConsoleDialogue& console, std::string driver, KeyFilter* keys)
+      : console_(console), driver_(std::move(driver)), keys_(keys) {}
 
   void Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) override;
   void WaitForKey() override;
+  Wake WaitForKeyOr(int descriptor, int timeout_ms) override;
+  int OwnDescriptor() const override;
+  void Redraw() override;
   void Close() override;
 
  private:
+  common::ConsoleDialogue& console_;
   std::string driver_;
   KeyFilter* keys_;
   std::unique_ptr<SdlGraphWindow> window_;
   // Used when the window cannot be opened after all (the display went away since the start).
   std::unique_ptr<GraphView> fallback_;
+  const PlanarScreen* screen_ = nullptr;  // set while the window is open
 };
 
 }  // namespace plotlog

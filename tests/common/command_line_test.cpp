@@ -91,3 +91,28 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, IntervalsAreMinutesOrSecondsWithTheirUnit) {
+  struct Case {
+    const char* text;
+    bool good;
+    std::int32_t count;
+    bool in_minutes;
+  } cases[] = {
+      {"15m", true, 15, true},    {"90s", true, 90, false}, {"0s", true, 0, false},
+      {"15", false, 0, false},    {"m", false, 0, false},   {"-5m", false, 0, false},
+      {"1.5m", false, 0, false},  {"15h", false, 0, false}, {"99999999999s", false, 0, false},
+      {"$Fm", false, 0, false},   {"", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<IntervalOption> parsed = ParseIntervalOption(c.text);
+    ASSERT_EQ(parsed.has_value(), c.good) << c.text;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->count, c.count) << c.text;
+    EXPECT_EQ(parsed->in_minutes, c.in_minutes) << c.text;
+  }
+}
+
+}  // namespace

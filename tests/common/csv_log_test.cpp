@@ -69,6 +69,30 @@ TEST(CsvLogTest, AnOldFileStaysAsItWasUntilTheFirstRowReplacesIt) {
   EXPECT_EQ(folder.Read("r.csv"), "number,value,unit\r\n1,25.0,C\r\n");
 }
 
+// A service started again adds to yesterday's log: no second header, the rows there kept, a last
+// row without its line end given one first.
+TEST(CsvLogTest, AppendingAddsRowsAfterThoseThere) {
+  struct Case {
+    const char* why;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"new file", "", "number,value,unit\r\n1,25.0,C\r\n"},
+      {"rows there", "number,value,unit\r\n1,24.0,C\r\n", "number,value,unit\r\n1,24.0,C\r\n1,25.0,C\r\n"},
+      {"no line end", "number,value,unit\r\n1,24.0,C", "number,value,unit\r\n1,24.0,C\r\n1,25.0,C\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScratchFolder folder;
+    const std::string path = c.before.empty() ? folder.File("r.csv") : folder.Write("r.csv", c.before);
+    CsvLogFile log;
+    ASSERT_EQ(log.OpenForAppending(path, csv_log::DumpHeaderRow(false)), 0);
+    log.Write(csv_log::DumpRow(1, "  25.0", Unit::kCelsius), 0);
+    EXPECT_EQ(log.Close(), 0);
+    EXPECT_EQ(folder.Read("r.csv"), c.after);
+  }
+}
+
 TEST(CsvLogTest, FailuresAreKeptAndNothingFollowsThem) {
   ScratchFolder folder;
   CsvLogFile refused;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -178,6 +179,80 @@ TEST_F(ReadingFileTest, ALineFeedAloneEndsALine) {
     expected.push_back(std::to_string(i * 7) + ".5");
   }
   EXPECT_EQ(Fields(across), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Appending keeps every byte there was and starts the first reading on a line of its own; a run
+// that adds nothing changes nothing.
+TEST_F(ReadingFileTest, AppendingAddsAfterWhatTheFileHolds) {
+  struct Case {
+    const char* why;
+    std::string before;
+    bool add;
+    std::string after;
+  } cases[] = {
+      {"ends in CR LF", "  21.0\r\n", true, "  21.0\r\n  23.5\r\n"},
+      {"no line end", "  21.0", true, "  21.0\r\n  23.5\r\n"},
+      {"a line feed alone", "  21.0\n", true, "  21.0\n  23.5\r\n"},
+      {"empty", "", true, "  23.5\r\n"},
+      {"Ctrl-Z hides what follows it", "  21.0\r\n\x1a", true, "  21.0\r\n  23.5\r\n"},
+      {"nothing added", "  21.0", false, "  21.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteBytes(c.before);
+    common::ConsoleDialogue console;
+    common::ReadingFileWriter writer(console);
+    ASSERT_EQ(writer.AppendToReadingFile(path_), 0);
+    if (c.add) writer.WriteReadingLine(23.5);
+    writer.CloseReadingFile();
+    EXPECT_EQ(ReadBytes(), c.after);
+  }
+}
+
+TEST_F(ReadingFileTest, AppendingCreatesAMissingFile) {
+  ASSERT_EQ(writer_.AppendToReadingFile(path_), 0);
+  writer_.WriteReadingLine(-4.0);
+  writer_.CloseReadingFile();
+  EXPECT_EQ(ReadBytes(), "  -4.0\r\n");
+}
+
+// Every file the program writes is saved on every end, each through its own saver, and each
+// failure is told; the first one decides the exit code of an end that would have been orderly.
+TEST(ExitPathSaversTest, EverySaverRunsOnceInOrderAndTheFirstFailureGivesTheCode) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static std::string order;
+    common::ConsoleDialogue console;
+    struct Saver {
+      char mark;
+      std::uint16_t error;
+      static common::SaveOutcome Save(void* context) {
+        const Saver& saver = *static_cast<Saver*>(context);
+        order += saver.mark;
+        return {saver.error, "f", "r"};
+      }
+    };
+    static Saver first{'a', 0}, second{'b', 101}, third{'c', 150}, removed{'x', 5};
+    console.exit_path.AddOutputSaver(&Saver::Save, &first);
+    console.exit_path.AddOutputSaver(&Saver::Save, &removed);
+    console.exit_path.AddOutputSaver(&Saver::Save, &second);
+    console.exit_path.AddOutputSaver(&Saver::Save, &second);  // the same one again: still once
+    console.exit_path.AddOutputSaver(&Saver::Save, &third);
+    console.exit_path.RemoveOutputSaver(&removed);
+    // The hook runs after the savers: it sees what they did.
+    console.exit_path.SetExitHook([](void*) { if (order != "abc") std::_Exit(1); }, nullptr);
+    console.exit_path.EndProgram(common::kExitOrderly);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 1: the savers did not run once each, in order; 150: a later failure took the code.
+  EXPECT_EQ(WEXITSTATUS(status), 101);
 }
 
 }  // namespace

@@ -20,8 +20,7 @@
 
 namespace {
 
-void Say(const std::string& line) {
-  common::ConsoleDialogue& console = common::ConsoleDialogue::OfThisProgram();
+void Say(common::ConsoleDialogue& console, const std::string& line) {
   console.output.WriteText(line);
   console.output.EndLine();
   if (const char* report = std::getenv("SHOW_TEST_PATTERN_REPORT")) {
@@ -46,12 +45,12 @@ int main(int argc, char** argv) {
   common::ConsoleDialogue console;
   console.OpenConsole();
   static plotlog::GraphPicture picture{display_test::PatternScreen(), {}};
-  plotlog::GraphDisplay display(kind);
-  Say("display " + std::string(plotlog::DisplayKindName(display.kind())));
+  plotlog::GraphDisplay display(console, kind);
+  Say(console, "display " + std::string(plotlog::DisplayKindName(display.kind())));
   display.ShowUntilKey(picture.screen, picture.labels, title);
-  Say("graph closed");
+  Say(console, "graph closed");
   // What the wait left queued, for the test to see.
-  Say(platform::ConsoleKeyWaiting() ? "key left: " + std::to_string(platform::ConsoleReadByte()) : "no key left");
+  Say(console, platform::ConsoleKeyWaiting() ? "key left: " + std::to_string(platform::ConsoleReadByte()) : "no key left");
   // Stays until told to go, so that a screenshot can show the text after the graph.
   console.keys.WaitForKey();
   console.exit_path.EndProgram(common::kExitOrderly);

@@ -132,7 +132,6 @@ TEST_F(PlotlogTest, UnplottableFilesAreRefusedWithOneLine) {
     const char* message;
   } cases[] = {
       {"empty.txt", "", "No readings in empty.txt\r\n"},
-      {"big.txt", Readings(601), "Too many readings in big.txt: 601, at most 600\r\n"},
       {"huge.txt", "1E38\r\n-1E38\r\n", "Readings in huge.txt are too large to draw\r\n"},
   };
   for (const Case& c : cases) {
@@ -503,6 +502,124 @@ TEST_F(PlotlogTest, ANarrowSixelTerminalGetsTheLargestPictureAndAHint) {
   E2E_WAIT(plot, "\x1b[30;1HShrunk to fit: a larger terminal or --display window shows it whole");
   plot.Send("q");
   EXPECT_EQ(plot.WaitForExit().code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Files of any length: the answers given as options, the graph saved and shown nowhere.
+class PlotlogLongFileTest : public ::testing::Test {
+ protected:
+  e2e::ScratchFolder folder;
+
+  // Lines `first` to `last` (from 1) of one long file: a slow wave with a one-line spike at
+  // line 777 and a line that is not a reading at line 900, so that a slice of it is the same
+  // readings as the whole file's lines.
+  static std::string Lines(int first, int last) {
+    std::string bytes;
+    for (int k = first; k <= last; ++k) {
+      char line[16];
+      std::snprintf(line, sizeof line, "%6.1f\r\n", k == 777 ? 95.0 : 20.0 + 5.0 * std::sin(k / 150.0));
+      bytes += k == 900 ? std::string("   ERR\r\n") : std::string(line);
+    }
+    return bytes;
+  }
+
+  testing_support::ExitStatus Draw(const std::string& input, std::initializer_list<std::string> more,
+                                   std::string* output = nullptr) {
+    std::vector<std::string> arguments{"-i", input, "--interval", "30s", "--display", "none", "--png", "graph.png"};
+    arguments.insert(arguments.end(), more);
+    PtySession plot(e2e::Program(PLOTLOG_PATH, folder, arguments));
+    const testing_support::ExitStatus status = plot.WaitForExit();
+    if (output != nullptr) *output = plot.Output();
+    return status;
+  }
+};
+
+// More than 600 readings are drawn as the column envelope, the same picture whether the file is
+// named or comes down a pipe (kept in a temporary file meanwhile, which is gone afterwards).
+TEST_F(PlotlogLongFileTest, ALongFileIsDrawnTheSameFromANameOrStandardInput) {
+  folder.Write("long.txt", Lines(1, 1500));
+  std::string output;
+  ASSERT_EQ(Draw("long.txt", {}, &output).code, 0) << output;
+  EXPECT_NE(output.find("Error in data900\r\n"), std::string::npos) << output;
+  const std::string named = folder.Read("graph.png");
+  ASSERT_FALSE(named.empty());
+  std::filesystem::remove(std::filesystem::path(folder.path()) / "graph.png");
+
+  const std::string spool_folder = (std::filesystem::path(folder.path()) / "tmp").string();
+  std::filesystem::create_directory(spool_folder);
+  auto options = e2e::Program(PLOTLOG_PATH, folder, {"-i", "-", "--interval", "30s", "--display", "none", "--png", "graph.png"});
+  options.environment.push_back("TMPDIR=" + spool_folder);
+  options.standard_input = PtySession::Options::Input::kPipe;
+  PtySession piped(options);
+  piped.WriteInput(Lines(1, 1500));
+  piped.CloseInput();
+  EXPECT_EQ(piped.WaitForExit().code, 0) << piped.Output();
+  EXPECT_TRUE(folder.Read("graph.png") == named) << "standard input drew another picture";
+  EXPECT_TRUE(std::filesystem::is_empty(spool_folder)) << "the temporary file was left behind";
+}
+
+// A temporary file kept for standard input is removed on an end by a signal too.
+TEST_F(PlotlogLongFileTest, TheTemporaryFileGoesOnAnEndByASignal) {
+  const std::string spool_folder = (std::filesystem::path(folder.path()) / "tmp").string();
+  std::filesystem::create_directory(spool_folder);
+  auto options = e2e::Program(PLOTLOG_PATH, folder, {"-i", "-", "--interval", "30s", "--display", "none"});
+  options.environment.push_back("TMPDIR=" + spool_folder);
+  options.standard_input = PtySession::Options::Input::kPipe;
+  PtySession piped(options);
+  // A line that is not a reading is reported once it is read, so the file is there by then; the
+  // pipe stays open: the program is still counting.
+  piped.WriteInput("  21.5\r\nabc\r\n");
+  E2E_WAIT(piped, "Error in data2");
+  ASSERT_FALSE(std::filesystem::is_empty(spool_folder));
+  piped.Signal(SIGTERM);
+  EXPECT_EQ(piped.WaitForExit().code, 128 + SIGTERM);
+  EXPECT_TRUE(std::filesystem::is_empty(spool_folder)) << "the temporary file was left behind";
+}
+
+// --range draws those lines only, exactly as a file that held just them: the time axis counts
+// from FROM in both layouts, and lines past TO are not read as readings.
+TEST_F(PlotlogLongFileTest, ARangeIsDrawnAsAFileOfJustThoseLines) {
+  folder.Write("long.txt", Lines(1, 1500));
+  const struct {
+    int first;
+    int last;
+  } ranges[] = {{101, 400}, {700, 1400}, {1, 1500}};
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(std::to_string(r.first) + ":" + std::to_string(r.last));
+    folder.Write("slice.txt", Lines(r.first, r.last));
+    ASSERT_EQ(Draw("slice.txt", {}).code, 0);
+    const std::string slice = folder.Read("graph.png");
+    std::string output;
+    ASSERT_EQ(Draw("long.txt", {"--range", std::to_string(r.first) + ":" + std::to_string(r.last)}, &output).code, 0);
+    EXPECT_TRUE(folder.Read("graph.png") == slice) << "the range drew another picture";
+    // Only the drawn lines' errors are reported, by their line in the file.
+    EXPECT_EQ(output.find("Error in data900") != std::string::npos, r.first <= 900 && 900 <= r.last) << output;
+  }
+}
+
+TEST_F(PlotlogLongFileTest, RangesAndLengthsThatCannotBeDrawnAreRefused) {
+  folder.Write("long.txt", Lines(1, 700));
+  const struct {
+    std::initializer_list<std::string> options;
+    int code;
+    const char* line;
+  } cases[] = {
+      {{"--range", "5"}, 2, "--range wants FROM:TO"},
+      {{"--range", "0:9"}, 2, "--range FROM is 0"},
+      {{"--range", "9:5"}, 2, "--range FROM is above TO"},
+      {{"--range", "3:x"}, 2, "--range TO is not a whole number"},
+      {{"--range", "701:800"}, 1, "No readings in long.txt: --range starts after the file's last line (700)"},
+      {{"--classic"}, 1, "Too many readings in long.txt for --classic: 700, at most 600"},
+      {{"--classic", "--range", "101:700"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(Draw("long.txt", c.options, &output).code, c.code) << output;
+    EXPECT_NE(output.find(c.line), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -42,5 +42,14 @@ TEST(BadLineNoteTest, NamesTheLinesInOneLine) {
   }
 }
 
+// With --range the table starts at line FROM of the file: the note names the file's lines, as
+// the "Error in data" lines did while it was loaded.
+TEST(BadLineNoteTest, NamesLinesOfTheFileWhenARangeStartsLater) {
+  ReadingTable table = TableWithBadLines(600, {1, 3});
+  table.first_line = 4294967301;  // past 32 bits
+  EXPECT_EQ(BadLineNote(table, GraphStyle::kTrueValueAxis),
+            "Error in data: lines 4294967301 and 4294967303 are not readings; they are not drawn.");
+}
+
 }  // namespace
 }  // namespace plotlog

@@ -23,7 +23,9 @@ class WindowsFiles : public testing::Test {
   }
   ~WindowsFiles() override { std::filesystem::remove_all(folder_); }
 
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // Names are UTF-8 here, as everywhere above the platform layer (a path's own narrow form is
+  // the ANSI code page's).
+  std::string Path(const std::string& name) const { return folder_.string() + "\\" + name; }
   std::string Contents(const std::string& name) const {
     std::ifstream file(folder_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

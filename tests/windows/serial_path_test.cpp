@@ -32,7 +32,9 @@ TEST(WindowsSerialPath, NamesAreJudgedBeforeAnythingIsOpened) {
   for (const Case& c : cases) {
     const platform::SerialPathCheck check = platform::CheckSerialPath(c.path);
     EXPECT_EQ(check.state, c.state) << c.path;
-    if (c.state == State::kMissing) EXPECT_FALSE(check.reason.empty()) << c.path;
+    if (c.state == State::kMissing) {
+      EXPECT_FALSE(check.reason.empty()) << c.path;
+    }
   }
   std::filesystem::remove(file);
 }

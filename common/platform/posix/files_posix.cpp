@@ -73,6 +73,28 @@ OpenResult OpenFileForWriting(std::string_view name) {
   return {descriptor, 0};
 }
 
+OpenResult OpenFileForAppending(std::string_view name) {
+  const std::string path(name);
+  const int descriptor = posix::RetryOnInterrupt(
+      [&] { return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); });
+  if (descriptor < 0) {
+    const int host_error = errno;
+    return {-1, OpenError(path), std::strerror(host_error)};
+  }
+  MakeWaitsInterruptible(descriptor);
+  return {descriptor, 0};
+}
+
+std::optional<std::byte> LastByteOfFile(FileHandle handle) {
+  const std::optional<std::uint64_t> size = RegularFileSize(handle);
+  if (!size || *size == 0) return std::nullopt;
+  std::byte last{};
+  const ssize_t got =
+      posix::RetryOnInterrupt([&] { return ::pread(handle, &last, 1, static_cast<off_t>(*size - 1)); });
+  if (got != 1) return std::nullopt;
+  return last;
+}
+
 OpenResult OpenFileForReading(std::string_view name) {
   const std::string path(name);
   // Not blocking: a fifo with no writer opens at once, and its first read waits where a signal

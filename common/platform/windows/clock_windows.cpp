@@ -41,8 +41,10 @@ WallClock WallClockAt(std::int64_t unix_milliseconds) {
   SYSTEMTIME local{};
   WallClock clock;
   clock.unix_milliseconds = unix_milliseconds;
-  // The zone's rules for that moment's own year, summer time included.
-  if (!::FileTimeToSystemTime(&utc_time, &utc) || !::SystemTimeToTzSpecificLocalTimeEx(nullptr, &utc, &local)) {
+  // The zone's rules for that moment's own year, summer time included (the rules change).
+  TIME_ZONE_INFORMATION zone{};
+  if (!::FileTimeToSystemTime(&utc_time, &utc) || !::GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) ||
+      !::SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) {
     return clock;
   }
   FILETIME local_time{};

@@ -98,6 +98,15 @@ OpenResult OpenFileForWriting(std::string_view name) {
   return Numbered(file);
 }
 
+OpenResult OpenFileForAppending(std::string_view name) {
+  const std::wstring path = windows::WideFromUtf8(name);
+  // Append access alone puts every write at the end; read access is for LastByteOfFile.
+  HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
+  return Numbered(file);
+}
+
 OpenResult OpenFileForReading(std::string_view name) {
   const std::wstring path = windows::WideFromUtf8(name);
   // A folder cannot be opened this way: the system refuses it with "access denied", as DOS did.
@@ -169,6 +178,18 @@ std::optional<std::uint64_t> RegularFileSize(FileHandle handle) {
   LARGE_INTEGER size{};
   if (!IsDisk(host) || !::GetFileSizeEx(host, &size)) return std::nullopt;
   return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::optional<std::byte> LastByteOfFile(FileHandle handle) {
+  const std::optional<std::uint64_t> size = RegularFileSize(handle);
+  if (!size || *size == 0) return std::nullopt;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>((*size - 1) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>((*size - 1) >> 32);
+  std::byte last{};
+  DWORD got = 0;
+  if (!::ReadFile(windows::HostHandle(handle), &last, 1, &got, &at) || got != 1) return std::nullopt;
+  return last;
 }
 
 std::uint16_t CloseFile(FileHandle handle) {

@@ -13,6 +13,7 @@
 
 #include "common/platform/serial_port.h"
 #include "common/platform/windows/handles_windows.h"
+#include "common/platform/windows/port_names_windows.h"
 #include "common/platform/windows/text_windows.h"
 
 namespace platform {
@@ -36,15 +37,6 @@ class CommModemLines final : public ModemLines {
     return Outcome::kFailed;
   }
 };
-
-// COM1 to COM9 can be opened by their plain names, COM10 and above only as \\.\COM10: every COM
-// name is given the device prefix. Any other name is used as it is.
-std::wstring DevicePath(std::string_view path) {
-  const bool com_name = path.size() > 3 && (path[0] == 'C' || path[0] == 'c') && (path[1] == 'O' || path[1] == 'o') &&
-                        (path[2] == 'M' || path[2] == 'm') &&
-                        std::all_of(path.begin() + 3, path.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return windows::WideFromUtf8(com_name ? "\\\\.\\" + std::string(path) : std::string(path));
-}
 
 // A claim on the port's name that every program of this suite takes before it opens the port.
 // The system's own drivers let one program at a time open a COM port, but not every driver does
@@ -112,7 +104,7 @@ SerialOpenResult SerialPort::Open(std::string_view path) {
     result.reason = "already open";
     return result;
   }
-  const std::wstring device_path = DevicePath(path);
+  const std::wstring device_path = windows::OpenablePortPath(path);
   HANDLE claim = ClaimPortName(device_path, result.busy);
   if (result.busy) {
     result.reason = windows::SystemWords(ERROR_SHARING_VIOLATION);

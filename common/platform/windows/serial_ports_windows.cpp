@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/platform/serial_ports.h"
+#include "common/platform/windows/port_names_windows.h"
 #include "common/platform/windows/text_windows.h"
 
 namespace platform {
@@ -14,19 +15,8 @@ namespace platform {
 namespace {
 
 using Kind = SerialDeviceEntry::Kind;
-
-bool IsComName(std::wstring_view name) {
-  if (name.size() <= 3) return false;
-  if (std::towupper(name[0]) != L'C' || std::towupper(name[1]) != L'O' || std::towupper(name[2]) != L'M') return false;
-  return std::all_of(name.begin() + 3, name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-}
-
-// The device a DOS name stands for (\Device\Serial0, \Device\VCP0, ...); empty when none.
-std::wstring DeviceBehind(const std::wstring& name) {
-  std::vector<wchar_t> target(1024);
-  if (::QueryDosDeviceW(name.c_str(), target.data(), static_cast<DWORD>(target.size())) == 0) return {};
-  return target.data();
-}
+using windows::DeviceBehind;
+using windows::IsComName;
 
 Kind KindOf(std::wstring device) {
   std::transform(device.begin(), device.end(), device.begin(), [](wchar_t c) { return std::towlower(c); });
@@ -51,13 +41,6 @@ std::vector<std::wstring> DosDeviceNames() {
   return found;
 }
 
-// The name without the device prefix: \\.\COM3 and COM3 are the same port.
-std::wstring PlainName(std::string_view path) {
-  std::wstring name = windows::WideFromUtf8(path);
-  if (name.rfind(L"\\\\.\\", 0) == 0) name.erase(0, 4);
-  return name;
-}
-
 }  // namespace
 
 std::vector<SerialDeviceEntry> FindSerialDevices() {
@@ -72,7 +55,7 @@ std::vector<SerialDeviceEntry> FindSerialDevices() {
 
 SerialPathCheck CheckSerialPath(std::string_view path) {
   SerialPathCheck check;
-  const std::wstring name = PlainName(path);
+  const std::wstring name = windows::PlainPortName(path);
   std::wstring upper = name;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](wchar_t c) { return std::towupper(c); });
   // The console, by any of its names.

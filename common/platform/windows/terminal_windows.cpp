@@ -129,7 +129,7 @@ void WriteConsoleText(const char* text, std::size_t size) {
   }
 }
 
-void WriteAll(const char* text, std::size_t size) {
+void WriteToConsole(const char* text, std::size_t size) {
   if (!Valid(output)) return;
   // Output to a file or a pipe that has gone away, or that nobody takes, is dropped.
   if (output_is_console) WriteConsoleText(text, size);
@@ -229,8 +229,8 @@ bool DropEventsThatTypeNothing() {
 
 void EmergencyRestoreConsole() {
   if (!opened) return;
-  if (alternate_screen) WriteAll(kLeaveAlternate, sizeof kLeaveAlternate - 1);
-  if (cursor_hidden) WriteAll(kShowCursor, sizeof kShowCursor - 1);
+  if (alternate_screen) WriteToConsole(kLeaveAlternate, sizeof kLeaveAlternate - 1);
+  if (cursor_hidden) WriteToConsole(kShowCursor, sizeof kShowCursor - 1);
   PutBackModes();
 }
 
@@ -266,7 +266,7 @@ void OpenConsole() {
   EnterRawKeys();
 }
 
-void ConsoleWrite(std::string_view text) { WriteAll(text.data(), text.size()); }
+void ConsoleWrite(std::string_view text) { WriteToConsole(text.data(), text.size()); }
 
 int ConsoleReadByte() {
   if (const int pushed = TakePushedBack(); pushed >= 0) return pushed;

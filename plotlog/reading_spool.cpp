@@ -1,0 +1,72 @@
+#include "plotlog/reading_spool.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "common/exit_path.h"
+
+namespace plotlog {
+
+namespace {
+
+common::SaveOutcome RemoveOnExit(void* spool) {
+  static_cast<ReadingSpool*>(spool)->Remove();
+  return {};
+}
+
+}  // namespace
+
+std::string ReadingSpool::Create(common::ExitPath& exit_path) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) return "no temporary folder: " + error.message();
+  // "x": created here or not at all, so that no file or link put in the shared folder beforehand
+  // is written through. A name taken by another run is passed over.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+    name_ = (folder / ("plotlog-" + std::to_string(random()) + ".tmp")).string();
+    errno = 0;
+    file_ = std::fopen(name_.c_str(), "wbx");
+    if (file_ == nullptr && errno != EEXIST) return name_ + ": " + std::strerror(errno);
+  }
+  if (file_ == nullptr) return "no free name in " + folder.string();
+  exit_path_ = &exit_path;
+  exit_path.AddOutputSaver(RemoveOnExit, this);
+  return {};
+}
+
+void ReadingSpool::KeepLine(std::string_view field) {
+  if (file_ == nullptr || failed_) return;
+  if (std::fwrite(field.data(), 1, field.size(), file_) != field.size() || std::fputs("\r\n", file_) == EOF) failed_ = true;
+}
+
+std::string ReadingSpool::Finish() {
+  if (file_ == nullptr) return "nothing kept";
+  const bool flushed = std::fflush(file_) == 0;
+  const int flush_error = errno;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (failed_ || !flushed || !closed) return name_ + ": " + std::strerror(flush_error != 0 ? flush_error : EIO);
+  return {};
+}
+
+void ReadingSpool::Remove() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!name_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(name_, ignored);
+    name_.clear();
+  }
+  if (exit_path_ != nullptr) {
+    exit_path_->RemoveOutputSaver(this);
+    exit_path_ = nullptr;
+  }
+}
+
+}  // namespace plotlog
