@@ -107,6 +107,31 @@ TEST_F(WindowsFiles, WritingKeepsWhatIsThereUntilTruncatedAndBytesPassUnchanged)
   EXPECT_EQ(platform::CloseFile(reading.handle), 0);
 }
 
+// A file taken up again: what it holds stays, a Ctrl-Z at its end can be cut off, and every
+// write lands at the end even when another handle has written there meanwhile.
+TEST_F(WindowsFiles, AppendingKeepsWhatIsThereCanCutBackAndWritesAtTheEnd) {
+  std::ofstream(folder_ / "log.txt", std::ios::binary) << "  1.0\r\n\x1a";
+  const platform::OpenResult appending = platform::OpenFileForAppending(Path("log.txt"));
+  ASSERT_EQ(appending.error, 0);
+  EXPECT_EQ(platform::LastByteOfFile(appending.handle), std::byte{0x1a});
+  EXPECT_EQ(platform::TruncateFile(appending.handle, 7), 0);
+  EXPECT_EQ(platform::LastByteOfFile(appending.handle), std::byte{'\n'});
+  EXPECT_EQ(Write(appending.handle, "  2.0\r\n").count, 7u);
+
+  const platform::OpenResult other = platform::OpenFileForAppending(Path("log.txt"));
+  ASSERT_EQ(other.error, 0);
+  EXPECT_EQ(Write(other.handle, "  3.0\r\n").count, 7u);
+  EXPECT_EQ(platform::CloseFile(other.handle), 0);
+  EXPECT_EQ(Write(appending.handle, "  4.0\r\n").count, 7u);
+  EXPECT_EQ(platform::CloseFile(appending.handle), 0);
+  EXPECT_EQ(Contents("log.txt"), "  1.0\r\n  2.0\r\n  3.0\r\n  4.0\r\n");
+
+  const platform::OpenResult empty = platform::OpenFileForAppending(Path("new.txt"));
+  ASSERT_EQ(empty.error, 0);
+  EXPECT_FALSE(platform::LastByteOfFile(empty.handle).has_value());
+  EXPECT_EQ(platform::CloseFile(empty.handle), 0);
+}
+
 TEST_F(WindowsFiles, TheNullDeviceIsACharacterDeviceWithNoSize) {
   const platform::OpenResult null_device = platform::OpenFileForWriting("NUL");
   ASSERT_EQ(null_device.error, 0);

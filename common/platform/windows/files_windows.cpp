@@ -16,8 +16,12 @@ namespace {
 
 // The program's own files, numbered from just above the standard handles. DOS gave a program 20
 // handles in all; a few more cost nothing.
+struct OpenFile {
+  HANDLE handle = nullptr;
+  bool appends = false;  // every write goes to the end of the file, wherever the position is
+};
 constexpr FileHandle kFirstFileNumber = kLastStandardHandle + 1;
-std::array<HANDLE, 32> open_files{};
+std::array<OpenFile, 32> open_files{};
 
 // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers do not name.
 constexpr DWORD kDiskQuotaExceeded = 1295;
@@ -25,12 +29,14 @@ constexpr DWORD kDiskQuotaExceeded = 1295;
 // One request at a time is at most this long, well inside what a DWORD counts.
 constexpr std::size_t kLongestRequest = std::size_t{1} << 30;
 
-OpenResult Failed(DWORD error) { return {-1, DosErrorFromHostError(static_cast<int>(error)), windows::LastingSystemWords(error)}; }
+OpenResult Failed(DWORD error) {
+  return {-1, DosErrorFromHostError(static_cast<int>(error)), windows::LastingSystemWords(error)};
+}
 
-OpenResult Numbered(HANDLE handle) {
+OpenResult Numbered(HANDLE handle, bool appends = false) {
   for (std::size_t slot = 0; slot < open_files.size(); ++slot) {
-    if (open_files[slot] == nullptr) {
-      open_files[slot] = handle;
+    if (open_files[slot].handle == nullptr) {
+      open_files[slot] = {handle, appends};
       return {kFirstFileNumber + static_cast<FileHandle>(slot), 0};
     }
   }
@@ -39,6 +45,13 @@ OpenResult Numbered(HANDLE handle) {
 }
 
 bool IsDisk(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
+
+const OpenFile* Opened(FileHandle handle) {
+  const int slot = handle - kFirstFileNumber;
+  if (slot < 0 || slot >= static_cast<int>(open_files.size())) return nullptr;
+  const OpenFile& file = open_files[static_cast<std::size_t>(slot)];
+  return file.handle != nullptr ? &file : nullptr;
+}
 
 }  // namespace
 
@@ -81,10 +94,8 @@ HANDLE HostHandle(FileHandle handle) {
     case 2: return ::GetStdHandle(STD_ERROR_HANDLE);
     default: break;
   }
-  const int slot = handle - kFirstFileNumber;
-  if (slot < 0 || slot >= static_cast<int>(open_files.size())) return INVALID_HANDLE_VALUE;
-  HANDLE host = open_files[static_cast<std::size_t>(slot)];
-  return host != nullptr ? host : INVALID_HANDLE_VALUE;
+  const OpenFile* file = Opened(handle);
+  return file != nullptr ? file->handle : INVALID_HANDLE_VALUE;
 }
 
 }  // namespace windows
@@ -100,11 +111,13 @@ OpenResult OpenFileForWriting(std::string_view name) {
 
 OpenResult OpenFileForAppending(std::string_view name) {
   const std::wstring path = windows::WideFromUtf8(name);
-  // Append access alone puts every write at the end; read access is for LastByteOfFile.
-  HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  // Write access as a whole, not append access alone: the file may have to be cut back (a Ctrl-Z
+  // at its end, lines a failure left half written). Each write is put at the end by WriteFile.
+  // Read access is for LastByteOfFile.
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
-  return Numbered(file);
+  return Numbered(file, true);
 }
 
 OpenResult OpenFileForReading(std::string_view name) {
@@ -138,7 +151,8 @@ TransferResult WriteFile(FileHandle handle, const std::byte* bytes, std::size_t 
   }
   // A standard output that is a pipe may make the write wait: a break or a request to end cuts it,
   // and once the program is ending it is given up after a while.
-  const windows::WriteAllResult put = windows::WriteAll(host, bytes, size);
+  const OpenFile* file = Opened(handle);
+  const windows::WriteAllResult put = windows::WriteAll(host, bytes, size, file != nullptr && file->appends);
   const std::size_t done = put.done;
   if (put.gave_up) return {done, dos_error::kGeneralFailure, "the reader is not taking any more"};
   if (put.error != 0) {
@@ -188,6 +202,8 @@ std::optional<std::byte> LastByteOfFile(FileHandle handle) {
   at.OffsetHigh = static_cast<DWORD>((*size - 1) >> 32);
   std::byte last{};
   DWORD got = 0;
+  // The read moves the handle's position; on a handle opened for appending every write goes to
+  // the end whatever the position.
   if (!::ReadFile(windows::HostHandle(handle), &last, 1, &got, &at) || got != 1) return std::nullopt;
   return last;
 }
@@ -196,7 +212,7 @@ std::uint16_t CloseFile(FileHandle handle) {
   HANDLE host = windows::HostHandle(handle);
   if (host == INVALID_HANDLE_VALUE || host == nullptr) return dos_error::kInvalidHandle;
   const int slot = handle - kFirstFileNumber;
-  if (slot >= 0) open_files[static_cast<std::size_t>(slot)] = nullptr;
+  if (slot >= 0) open_files[static_cast<std::size_t>(slot)] = {};
   return ::CloseHandle(host) ? 0 : DosErrorFromHostError(static_cast<int>(::GetLastError()));
 }
 

@@ -66,8 +66,9 @@ struct WriteAllResult {
 };
 // Writes every byte, for the console's bytes, files and standard output alike: a write cut short
 // by a break or a request to end is made again once that has been acted on. Stops at the first
-// failure, or at a write that takes nothing (a full medium).
-WriteAllResult WriteAll(HANDLE handle, const void* bytes, std::size_t size);
+// failure, or at a write that takes nothing (a full medium). `at_end`: each write goes to the end
+// of the file as it is then, whatever else has written there (a file opened for appending).
+WriteAllResult WriteAll(HANDLE handle, const void* bytes, std::size_t size, bool at_end = false);
 
 // Cuts short the call the main flow is blocked in, if it is in one; called from other threads
 // (the control handler, the ending's timer).

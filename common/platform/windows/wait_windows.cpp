@@ -65,14 +65,18 @@ HANDLE WaitableEvent(int number) {
   return waitable != nullptr ? waitable->event : nullptr;
 }
 
-WriteAllResult WriteAll(HANDLE handle, const void* bytes, std::size_t size) {
+WriteAllResult WriteAll(HANDLE handle, const void* bytes, std::size_t size, bool at_end) {
   const auto* from = static_cast<const char*>(bytes);
   WriteAllResult result;
   while (result.done < size) {
     // One request at a time is at most this long, well inside what a DWORD counts.
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - result.done, std::size_t{1} << 30));
     DWORD put = 0;
-    if (!CallInterruptibly([&] { return ::WriteFile(handle, from + result.done, chunk, &put, nullptr); })) {
+    // The offset all ones is the system's "at the end of the file", taken at the moment of the write.
+    OVERLAPPED end_of_file{};
+    end_of_file.Offset = end_of_file.OffsetHigh = 0xFFFFFFFF;
+    OVERLAPPED* where = at_end ? &end_of_file : nullptr;
+    if (!CallInterruptibly([&] { return ::WriteFile(handle, from + result.done, chunk, &put, where); })) {
       result.error = ::GetLastError();
       result.gave_up = result.error == ERROR_TIMEOUT;
       return result;
