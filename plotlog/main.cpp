@@ -1,7 +1,5 @@
 // plotlog: draws a reading file as a line graph and shows it until a key is pressed.
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
@@ -13,19 +11,12 @@
 #include "plotlog/long_graph.h"
 #include "plotlog/plot_dialogue.h"
 #include "plotlog/plot_options.h"
+#include "plotlog/drawn_file.h"
 #include "plotlog/reading_loader.h"
-#include "plotlog/reading_spool.h"
 #include "plotlog/reading_table.h"
 #include "plotlog/show_graph.h"
 
 namespace {
-
-// Only a regular file gives the same bytes when it is opened again; anything else (standard
-// input, a pipe, a device) is kept in the spool while it is counted.
-bool ReadableTwice(const TypedName& name) {
-  std::error_code error;
-  return !name.empty() && std::filesystem::is_regular_file(std::filesystem::path(name.c_str()), error) && !error;
-}
 
 std::string Shown(const TypedName& name) { return name.empty() ? std::string("standard input") : std::string(name.view()); }
 
@@ -63,45 +54,17 @@ int main(int argc, char** argv) {
     console.exit_path.GiveUp("Can't follow " + Shown(name) + ": the system cannot watch it for changes");
   }
   plotlog::ChangingPicture* const changing = options.follow ? &followed : nullptr;
-  // 6. Every line of the file counted, the first ones drawn into the table; what cannot be read
-  // twice kept in the spool meanwhile.
-  plotlog::ReadingSpool spool;
-  if (!ReadableTwice(name)) {
-    if (const std::string problem = spool.Create(console.exit_path); !problem.empty()) {
-      console.exit_path.GiveUp("Can't keep " + Shown(name) + " to read it twice: " + problem);
-    }
-  }
-  const plotlog::ReadingRange* range = options.range ? &*options.range : nullptr;
-  const std::int64_t line_count =
-      plotlog::LoadReadings(console, reading_file, table, range, spool.active() ? &spool : nullptr);
-  const plotlog::LineSelectionResult selected = plotlog::SelectLines(range, line_count);
-  if (line_count > 0 && !selected.error.empty()) {
-    console.exit_path.GiveUp("No readings in " + Shown(name) + ": " + std::string(selected.error) + " (" +
-                             std::to_string(line_count) + ")");
-  }
-  table.count = selected.selection.count;
-  // 7. The lowest and highest reading.
+  // 6-7. Every line of the file counted, then the lines drawn read again: into the table, and
+  // for more than the plot has columns into the columns as well.
+  const bool long_file = plotlog::LoadDrawnFile(console, name, options, table, envelope);
+  // The lowest and highest reading.
   plotlog::FindReadingRange(table, options.style);
   // 8. Files the graph cannot show are refused while the screen still shows text.
   plotlog::RefuseUnplottable(console, table, name, options.style);
-  if (table.count <= plotlog::kMaxGraphReadings) {
+  if (!long_file) {
     // 9. The graph, until a key is pressed; the program ends there.
     plotlog::ShowGraph(console, table, questions, name, options, display, picture, nullptr, changing);
   }
-  // 8a. More than the plot has columns: the file read again, its drawn lines gathered into the
-  // columns, and refused as a whole when it changed meanwhile or cannot be drawn.
-  if (spool.active()) {
-    if (const std::string problem = spool.Finish(); !problem.empty()) {
-      console.exit_path.GiveUp("Can't keep " + Shown(name) + " to read it twice: " + problem);
-    }
-  }
-  const std::string again = spool.name().empty() ? std::string(name.view()) : spool.name();
-  if (reading_file.OpenReadingFile(again) != 0) {
-    console.exit_path.GiveUp(Shown(name) + " changed while it was read: it cannot be opened again: " +
-                             std::string(reading_file.OpenFailureReason()));
-  }
-  plotlog::GatherColumns(console, reading_file, selected.selection, line_count, envelope, Shown(name));
-  spool.Remove();
   // The time labels count from the first reading drawn, as the short graph's do, with or
   // without --range.
   const plotlog::LongGraphInput long_graph{&envelope, questions, 1};

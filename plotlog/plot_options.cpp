@@ -30,7 +30,7 @@ constexpr std::string_view kHelp =
     "                   else a desktop window, else a picture of symbols in the terminal;\n"
     "                   none: draw and save only, wait for no key)\n"
     "  --classic        draw the classic DOS picture: value labels by its formulas, lines\n"
-    "                   that are not readings drawn as 0\n"
+    "                   that are not readings drawn as 0; at most 600 readings\n"
     "  --range FROM:TO  draw only the readings on lines FROM to TO of the file (from 1, both\n"
     "                   included); the time axis counts from line FROM\n"
     "  --follow         draw the graph again as lines are added to the file (at most once a\n"

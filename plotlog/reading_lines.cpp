@@ -1,5 +1,7 @@
 #include "plotlog/reading_lines.h"
 
+#include "plotlog/reading_spool.h"
+
 namespace plotlog {
 
 namespace {
@@ -15,14 +17,26 @@ bool ReadingLines::Open(std::string_view name, bool whole_lines_only) {
   const platform::OpenResult opened = platform::OpenFileForReading(name);
   if (opened.error != 0) return false;
   handle_ = opened.handle;
+  owns_handle_ = true;
   whole_lines_only_ = whole_lines_only;
-  failed_ = ended_ = false;
+  error_ = 0;
+  ended_ = false;
   position_ = filled_ = 0;
   return true;
 }
 
+void ReadingLines::OpenStandardInput() {
+  Close();
+  handle_ = platform::kStandardInput;
+  owns_handle_ = false;
+  whole_lines_only_ = false;
+  error_ = 0;
+  ended_ = false;
+  position_ = filled_ = 0;
+}
+
 void ReadingLines::Close() {
-  if (handle_ >= 0) platform::CloseFile(handle_);
+  if (handle_ >= 0 && owns_handle_) platform::CloseFile(handle_);
   handle_ = -1;
 }
 
@@ -32,14 +46,54 @@ bool ReadingLines::Fill() {
   const platform::TransferResult got = platform::ReadFile(handle_, buffer_.data(), buffer_.size());
   position_ = 0;
   filled_ = got.count;
-  if (got.error != 0) failed_ = true;
+  if (got.error != 0) error_ = got.error;
   if (got.count == 0) ended_ = true;
   return got.count > 0;
 }
 
+ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
+  Count count;
+  // Every byte of a line, its line end included, counts toward the longest line, as the field
+  // reader counts them.
+  std::size_t line_bytes = 0;
+  bool line_open = false;
+  bool after_carriage_return = false;
+  while (Fill()) {
+    if (spool != nullptr) spool->KeepBytes(buffer_.data() + position_, filled_ - position_);
+    for (; position_ < filled_; ++position_) {
+      const std::byte next = buffer_[position_];
+      if (after_carriage_return) {
+        after_carriage_return = false;
+        if (next == kLineFeed) continue;
+      }
+      if (next == kEndOfText) {
+        ended_ = true;
+        position_ = filled_;
+        break;
+      }
+      if (!line_open) {
+        line_open = true;
+        line_bytes = 0;
+        ++count.lines;
+      }
+      if (++line_bytes > common::kLongestReadingLine) {
+        count.too_long_line = count.lines;
+        return count;
+      }
+      if (next == kLineFeed || next == kCarriageReturn) {
+        line_open = false;
+        after_carriage_return = next == kCarriageReturn;
+      }
+    }
+  }
+  count.error = error_;
+  if (line_open && whole_lines_only_) --count.lines;
+  return count;
+}
+
 ReadingLines::Next ReadingLines::NextField(common::ReadingFileReader::Field& field) {
   field = {};
-  if (!Fill() || buffer_[position_] == kEndOfText) return failed_ ? Next::kFailed : Next::kEnd;
+  if (!Fill() || buffer_[position_] == kEndOfText) return error_ != 0 ? Next::kFailed : Next::kEnd;
   while (field.length < common::kReadingFieldLength && Fill()) {
     const std::byte next = buffer_[position_];
     if (next == kCarriageReturn || next == kLineFeed || next == kEndOfText) break;
@@ -48,7 +102,7 @@ ReadingLines::Next ReadingLines::NextField(common::ReadingFileReader::Field& fie
   }
   std::size_t skipped = field.length;
   for (;;) {
-    if (!Fill()) return failed_ ? Next::kFailed : whole_lines_only_ ? Next::kEnd : Next::kLine;
+    if (!Fill()) return error_ != 0 ? Next::kFailed : whole_lines_only_ ? Next::kEnd : Next::kLine;
     const std::byte next = buffer_[position_];
     if (next == kEndOfText) return whole_lines_only_ ? Next::kEnd : Next::kLine;
     if (++skipped > common::kLongestReadingLine) return Next::kTooLong;

@@ -1,6 +1,7 @@
-// The lines of a named reading file, read again and again while it is followed: each line's
-// field as the dialogue's reader gives it (its first 7 characters; CR LF, CR or LF ends a line,
-// Ctrl-Z ends the file), from a buffer of its own, and the file closed after every reading.
+// The lines of a reading file as plotlog reads them, twice: first counted (and, for what cannot
+// be read again, kept in the spool), then each line's field as the dialogue's reader gives it
+// (its first 7 characters; CR LF, CR or LF ends a line, Ctrl-Z ends the file), from a buffer of
+// its own that holds many lines per read, the file closed after every reading.
 #pragma once
 
 #include <array>
@@ -13,6 +14,8 @@
 
 namespace plotlog {
 
+class ReadingSpool;
+
 class ReadingLines {
  public:
   ReadingLines() = default;
@@ -21,18 +24,35 @@ class ReadingLines {
   ReadingLines& operator=(const ReadingLines&) = delete;
 
   // `whole_lines_only`: a last line with no line end yet is being written, and is not taken.
+  // False when the file cannot be opened.
   bool Open(std::string_view name, bool whole_lines_only);
+  // Standard input, which is never closed here.
+  void OpenStandardInput();
   void Close();
+
+  struct Count {
+    std::int64_t lines = 0;
+    // Not 0: the line of this number goes on past common::kLongestReadingLine characters, and
+    // counting stopped there.
+    std::int64_t too_long_line = 0;
+    std::uint16_t error = 0;  // the DOS code of a failed read; counting stopped there
+  };
+  // Counts the lines to the end, as NextField would give them, handing every byte read to
+  // `spool` when there is one.
+  Count CountLines(ReadingSpool* spool);
 
   enum class Next { kLine, kEnd, kTooLong, kFailed };
   Next NextField(common::ReadingFileReader::Field& field);
+  // The DOS code of the read that failed (kFailed).
+  std::uint16_t error() const { return error_; }
 
  private:
   bool Fill();
 
   platform::FileHandle handle_ = -1;
+  bool owns_handle_ = false;
   bool whole_lines_only_ = false;
-  bool failed_ = false;
+  std::uint16_t error_ = 0;
   bool ended_ = false;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -6,123 +6,105 @@
 #include "common/reading_file.h"
 #include "plotlog/graph_layout.h"
 #include "plotlog/long_graph.h"
+#include "plotlog/reading_field.h"
 #include "plotlog/reading_lines.h"
-#include "plotlog/reading_spool.h"
 
 namespace plotlog {
 
 namespace {
 
-// The next line's field, or nothing at the end of the file. A line that never ends means the
-// file is no reading file: the program ends there, whichever pass it is in.
-bool NextField(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file, std::int64_t line,
-               common::ReadingFileReader::Field& field) {
-  const bool at_end = reading_file.ReadingFileAtEnd();
-  console.errors.CheckIoResult();
-  if (at_end) return false;
-  field = reading_file.ReadReadingField();
-  console.errors.CheckIoResult();
-  if (field.too_long) {
-    console.exit_path.GiveUp("This is not a reading file: line " + std::to_string(line) + " goes on for more than " +
-                             std::to_string(common::kLongestReadingLine) + " characters.");
-  }
-  return true;
+std::string TooLong(std::int64_t line) {
+  return "This is not a reading file: line " + std::to_string(line) + " goes on for more than " +
+         std::to_string(common::kLongestReadingLine) + " characters.";
 }
 
 }  // namespace
 
-std::int64_t LoadReadings(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file, ReadingTable& table,
-                          const ReadingRange* range, ReadingSpool* spool) {
-  const std::int64_t first = range != nullptr ? range->first : 1;
-  const std::int64_t last = range != nullptr ? range->last : INT64_MAX;
-  table.first_line = first;
-  common::ReadingFileReader::Field field;
-  std::int64_t line = 1;
-  for (; NextField(console, reading_file, line, field); ++line) {
-    if (spool != nullptr) spool->KeepLine(field.view());
-    if (line < first || line > last) continue;
-    const ParsedReading parsed = ParseReadingField(field.view());
-    const std::int64_t entry = line - first + 1;
-    if (entry <= ReadingTable::kCapacity) {
-      table.entries[static_cast<std::size_t>(entry)] = parsed.value;
-      table.bad[static_cast<std::size_t>(entry)] = parsed.error_position != 0;
-    }
-    if (parsed.error_position != 0) {
-      ++table.bad_count;
-      console.output.WriteText("Error in data");
-      console.output.WriteInteger(line, 0);
-      console.output.EndLine();
-    }
-  }
-  return line - 1;
+std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool) {
+  const ReadingLines::Count count = lines.CountLines(spool);
+  if (count.too_long_line != 0) console.exit_path.GiveUp(TooLong(count.too_long_line));
+  console.errors.SetPendingError(count.error);
+  console.errors.CheckIoResult();
+  return count.lines;
 }
 
-void GatherColumns(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file,
-                   const LineSelection& selection, std::int64_t line_count, ColumnEnvelope& envelope,
-                   std::string_view shown) {
-  envelope.Start(selection.count);
+DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, std::int64_t line_count,
+                          bool growth_allowed, ReadingTable& table, ColumnEnvelope* envelope,
+                          common::ConsoleOutput* report) {
+  DrawnLines result;
+  table = ReadingTable{};
+  table.first_line = selection.first_line;
+  table.count = selection.count;
+  if (envelope != nullptr) envelope->Start(selection.count);
   common::ReadingFileReader::Field field;
   std::int64_t line = 1;
-  bool fits = true;
+  ReadingLines::Next next = ReadingLines::Next::kEnd;
   // Past the counted lines the file has grown: that is known at once, and nothing more is read.
-  for (; line <= line_count && NextField(console, reading_file, line, field); ++line) {
+  for (; line <= line_count && (next = lines.NextField(field)) == ReadingLines::Next::kLine; ++line) {
     if (!selection.Holds(line)) continue;
-    const ParsedReading parsed = ParseReadingField(field.view());
-    fits = parsed.error_position != 0 ? envelope.AddBadLine() : envelope.AddReading(parsed.value);
-    if (!fits) break;
+    const ParsedReading parsed = ParseDrawnField(field.view());
+    const bool bad = parsed.error_position != 0;
+    const std::int64_t entry = selection.IndexOf(line) + 1;
+    if (entry <= ReadingTable::kCapacity) {
+      table.entries[static_cast<std::size_t>(entry)] = parsed.value;
+      table.bad[static_cast<std::size_t>(entry)] = bad;
+    }
+    if (bad) {
+      ++table.bad_count;
+      if (report != nullptr) {
+        report->WriteText("Error in data");
+        report->WriteInteger(line, 0);
+        report->EndLine();
+      }
+    }
+    if (envelope != nullptr) {
+      if (bad) {
+        envelope->AddBadLine();
+      } else {
+        envelope->AddReading(parsed.value);
+      }
+    }
   }
-  const bool grown = line > line_count && NextField(console, reading_file, line, field);
-  if (line - 1 != line_count || grown || !fits || !envelope.Complete()) {
-    console.exit_path.GiveUp(std::string(shown) + " changed while it was read: " + std::to_string(line_count) +
-                             " lines when it was counted, " + (grown ? "more" : std::to_string(line - 1)) +
-                             " when it was read again");
+  if (next == ReadingLines::Next::kTooLong) {
+    result.problem = TooLong(line);
+    return result;
   }
+  if (next == ReadingLines::Next::kFailed) {
+    result.problem = "it cannot be read";
+    result.error = lines.error();
+    return result;
+  }
+  const bool grown = !growth_allowed && line > line_count && lines.NextField(field) == ReadingLines::Next::kLine;
+  lines.Close();
+  if (line - 1 != line_count || grown || (envelope != nullptr && !envelope->Complete())) {
+    result.changed = true;
+    result.problem = "changed while it was read: " + std::to_string(line_count) + " lines when it was counted, " +
+                     (grown ? std::string("more") : std::to_string(line - 1)) + " when it was read again";
+  }
+  return result;
 }
 
 std::string ReloadReadings(ReadingLines& lines, std::string_view name, const ReadingRange* range, GraphStyle style,
                            ReadingTable& table, ColumnEnvelope& envelope, bool& long_graph) {
-  table = ReadingTable{};
   long_graph = false;
-  const std::int64_t first = range != nullptr ? range->first : 1;
-  const std::int64_t last = range != nullptr ? range->last : INT64_MAX;
-  table.first_line = first;
   if (!lines.Open(name, true)) return "it cannot be opened";
-  common::ReadingFileReader::Field field;
-  std::int64_t line = 1;
-  ReadingLines::Next next;
-  for (; (next = lines.NextField(field)) == ReadingLines::Next::kLine; ++line) {
-    if (line < first || line > last) continue;
-    const ParsedReading parsed = ParseReadingField(field.view());
-    const std::int64_t entry = line - first + 1;
-    if (entry <= ReadingTable::kCapacity) {
-      table.entries[static_cast<std::size_t>(entry)] = parsed.value;
-      table.bad[static_cast<std::size_t>(entry)] = parsed.error_position != 0;
-    }
-    if (parsed.error_position != 0) ++table.bad_count;
-  }
-  if (next != ReadingLines::Next::kEnd) return "it cannot be read";
-  const std::int64_t line_count = line - 1;
-  const LineSelectionResult selected = SelectLines(range, line_count);
+  const ReadingLines::Count count = lines.CountLines(nullptr);
+  if (count.too_long_line != 0 || count.error != 0) return "it cannot be read";
+  const LineSelectionResult selected = SelectLines(range, count.lines);
   if (!selected.error.empty()) return std::string(selected.error);
-  table.count = selected.selection.count;
+  const bool is_long = selected.selection.count > kMaxGraphReadings;
+  if (is_long && style == GraphStyle::kClassic) return "too many readings for --classic";
+  if (!lines.Open(name, true)) return "it cannot be opened";
+  const DrawnLines drawn =
+      ReadDrawnLines(lines, selected.selection, count.lines, true, table, is_long ? &envelope : nullptr, nullptr);
+  if (!drawn.problem.empty()) return drawn.problem;
   FindReadingRange(table, style);
-  if (table.count <= kMaxGraphReadings) {
+  if (!is_long) {
     if (style == GraphStyle::kTrueValueAxis && table.bad_count == table.count) return "no readings";
     if (!GraphArithmeticFits(GraphInputOf(table, GraphQuestions{}, style))) return "readings too large to draw";
     return {};
   }
-  if (style == GraphStyle::kClassic) return "too many readings for --classic";
-  if (!lines.Open(name, true)) return "it cannot be opened";
-  envelope.Start(selected.selection.count);
-  for (line = 1; line <= line_count && (next = lines.NextField(field)) == ReadingLines::Next::kLine; ++line) {
-    if (!selected.selection.Holds(line)) continue;
-    const ParsedReading parsed = ParseReadingField(field.view());
-    if (parsed.error_position != 0 ? !envelope.AddBadLine() : !envelope.AddReading(parsed.value)) break;
-  }
-  lines.Close();
-  const LongGraphInput input{&envelope, GraphQuestions{}, 1};
-  if (!envelope.Complete()) return "it changed while it was read";
-  if (!LongGraphFits(input)) return "readings too large to draw";
+  if (!LongGraphFits(LongGraphInput{&envelope, GraphQuestions{}, 1})) return "readings too large to draw";
   long_graph = true;
   return {};
 }

@@ -1,6 +1,6 @@
-// Loading a reading file: a first pass that counts every line (in 64 bits) and keeps the first
-// readings drawn in the table, and for a file too long to draw one reading per pixel column a
-// second pass that gathers the drawn lines into the column envelope.
+// Loading a reading file in two passes: the first counts every line (in 64 bits, quickly, and
+// keeps what cannot be read again in the spool); the second takes the lines drawn: the first 640
+// of them into the table, and when more than 600 are drawn all of them into the column envelope.
 #pragma once
 
 #include <cstdint>
@@ -13,37 +13,39 @@
 
 namespace common {
 class ConsoleDialogue;
-class ReadingFileReader;
+class ConsoleOutput;
 }  // namespace common
 
 namespace plotlog {
 
+class ReadingLines;
 class ReadingSpool;
 
-// Reads the open reading file to its end and gives the number of its lines. The lines from
-// `range`'s FROM to its TO (every line when null) are the ones drawn: the first 640 of them go
-// into the table from entry 1, and those that are not numbers are marked bad, stored as 0,
-// counted, and reported with "Error in data" and their line number in the file. The table's
-// count is left for the caller, who knows the selection once the file is counted. Each line is
-// also kept in `spool` when one is given.
-std::int64_t LoadReadings(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file, ReadingTable& table,
-                          const ReadingRange* range, ReadingSpool* spool);
+// The first pass, over the open lines: their count. A line that never ends, or a failed read,
+// ends the program (one line, or the runtime error of the read).
+std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool);
 
-// The second pass, over the reopened file: the selected lines into the envelope (started here
-// with the selection's count). A file whose count is not `line_count` any more has changed
-// since it was counted: refused with one line, as a file that cannot be read is, never drawn
-// in part. `shown` names the file in that line.
-void GatherColumns(common::ConsoleDialogue& console, common::ReadingFileReader& reading_file,
-                   const LineSelection& selection, std::int64_t line_count, ColumnEnvelope& envelope,
-                   std::string_view shown);
+// What the second pass came to; empty `problem` when the lines are all there.
+struct DrawnLines {
+  std::string problem;
+  std::uint16_t error = 0;  // the DOS code of a failed read
+  bool changed = false;     // the line count is not the one counted: `problem` says how
+};
 
-class ReadingLines;
+// The second pass, over the reopened lines: the selected ones into the table from entry 1 (the
+// table's count and first line set here), and with `envelope` into the envelope as well (started
+// here with the selection's count). A line that is not a number is marked bad, stored as 0,
+// counted, and with `report` written as "Error in data" and its line number in the file. A file
+// whose line count is not `line_count` any more has changed since it was counted; with
+// `growth_allowed` lines past the count are left for later (a file being written).
+DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, std::int64_t line_count,
+                          bool growth_allowed, ReadingTable& table, ColumnEnvelope* envelope,
+                          common::ConsoleOutput* report);
 
 // The whole load again, quietly, for a followed file (plotlog --follow): both passes over the
 // named file, the last line only once it is whole, into `table` and, when more than 600 lines
-// are drawn, `envelope` (`long_graph` says which). Lines added during the second pass are left
-// for the next load. Empty when the graph can be drawn; otherwise why not, and the table and
-// envelope are to be thrown away.
+// are drawn, `envelope` (`long_graph` says which). Empty when the graph can be drawn; otherwise
+// why not, and the table and envelope are to be thrown away.
 std::string ReloadReadings(ReadingLines& lines, std::string_view name, const ReadingRange* range, GraphStyle style,
                            ReadingTable& table, ColumnEnvelope& envelope, bool& long_graph);
 

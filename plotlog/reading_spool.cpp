@@ -33,14 +33,17 @@ std::string ReadingSpool::Create(common::ExitPath& exit_path) {
     if (file_ == nullptr && errno != EEXIST) return name_ + ": " + std::strerror(errno);
   }
   if (file_ == nullptr) return "no free name in " + folder.string();
+  // The readings are nobody else's business in a shared folder.
+  std::filesystem::permissions(name_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, error);
   exit_path_ = &exit_path;
   exit_path.AddOutputSaver(RemoveOnExit, this);
   return {};
 }
 
-void ReadingSpool::KeepLine(std::string_view field) {
+void ReadingSpool::KeepBytes(const std::byte* bytes, std::size_t size) {
   if (file_ == nullptr || failed_) return;
-  if (std::fwrite(field.data(), 1, field.size(), file_) != field.size() || std::fputs("\r\n", file_) == EOF) failed_ = true;
+  if (std::fwrite(bytes, 1, size, file_) != size) failed_ = true;
 }
 
 std::string ReadingSpool::Finish() {

@@ -4,6 +4,7 @@
 // removed on every end of the program, the exit path's included.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,9 +25,8 @@ class ReadingSpool {
   // Makes the file and has every end of the program remove it. Empty on success, else why not.
   std::string Create(common::ExitPath& exit_path);
   bool active() const { return file_ != nullptr; }
-  // One line's field, as the reader gave it: the second reading of the spool gives the same
-  // field again, so the line is the same reading (or the same bad line) both times.
-  void KeepLine(std::string_view field);
+  // The bytes as they were read.
+  void KeepBytes(const std::byte* bytes, std::size_t size);
   // Every line written and the file closed, ready to be opened by name. Empty on success.
   std::string Finish();
   const std::string& name() const { return name_; }

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -219,10 +220,11 @@ TEST_F(DumplogTest, AnExistingFileKeepsEveryByteWhenNoRecordIsWritten) {
        },
        1, "was disconnected"},
       {"the port cannot be opened", {"--dump", "--temps", "25", "--press", "now"},
-       [](PtySession& dump, e2e::Logger& logger) {
+       [this](PtySession& dump, e2e::Logger&) {
          E2E_WAIT(dump, "(y/n)");
-         logger.Unplug();  // the device goes away before the port is opened
-         ASSERT_NE(logger.WaitForEnd(), -1);
+         // The port's name goes away before the port is opened. Not by unplugging: the system
+         // would give the freed device number to the next pseudo-terminal, maybe another test's.
+         ASSERT_EQ(::unlink(folder.File("port").c_str()), 0);
          dump.Send("n\r");
        },
        1, "serial port"},
@@ -231,7 +233,9 @@ TEST_F(DumplogTest, AnExistingFileKeepsEveryByteWhenNoRecordIsWritten) {
     SCOPED_TRACE(c.name);
     folder.Write("old.txt", old_bytes);
     e2e::Logger logger(c.logger);
-    PtySession dump = Start(logger);
+    ::unlink(folder.File("port").c_str());
+    ASSERT_EQ(::symlink(logger.device().c_str(), folder.File("port").c_str()), 0);
+    PtySession dump(e2e::Program(DUMPLOG_PATH, folder, {"--port", folder.File("port")}));
     E2E_WAIT(dump, "Input Filename: ");
     dump.Send("old.txt\r");
     ASSERT_NO_FATAL_FAILURE(c.rest(dump, logger));

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <regex>
@@ -236,10 +237,11 @@ TEST_F(LivelogTest, AnExistingFileKeepsEveryByteWhenTheRunEndsBeforeAReading) {
     int code;
   } cases[] = {
       {"the port cannot be opened", true,
-       [](PtySession& live, e2e::Logger& logger) {
+       [this](PtySession& live, e2e::Logger&) {
          E2E_WAIT(live, "# readings: ");
-         logger.Unplug();  // the device goes away before the port is opened
-         ASSERT_NE(logger.WaitForEnd(), -1);
+         // The port's name goes away before the port is opened. Not by unplugging: the system
+         // would give the freed device number to the next pseudo-terminal, maybe another test's.
+         ASSERT_EQ(::unlink(folder.File("port").c_str()), 0);
          live.Send("5\r");
          E2E_WAIT(live, "(y/n)");
          live.Send("n\r");
@@ -281,7 +283,9 @@ TEST_F(LivelogTest, AnExistingFileKeepsEveryByteWhenTheRunEndsBeforeAReading) {
     SCOPED_TRACE(c.name);
     folder.Write("old.txt", old_bytes);
     e2e::Logger logger{"--values", "1.5", "--rate", "1"};  // the first reading would take seconds
-    Options options = c.with_terminal ? e2e::Program(LIVELOG_PATH, folder, {"--port", logger.device()})
+    ::unlink(folder.File("port").c_str());
+    ASSERT_EQ(::symlink(logger.device().c_str(), folder.File("port").c_str()), 0);
+    Options options = c.with_terminal ? e2e::Program(LIVELOG_PATH, folder, {"--port", folder.File("port")})
                                       : WithoutTerminal(logger, "old.txt\nfive\nn\n");
     PtySession live(options);
     if (c.with_terminal) {

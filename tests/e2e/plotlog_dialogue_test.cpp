@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -569,10 +570,13 @@ TEST_F(PlotlogLongFileTest, TheTemporaryFileGoesOnAnEndByASignal) {
   options.environment.push_back("TMPDIR=" + spool_folder);
   options.standard_input = PtySession::Options::Input::kPipe;
   PtySession piped(options);
-  // A line that is not a reading is reported once it is read, so the file is there by then; the
-  // pipe stays open: the program is still counting.
+  // The pipe stays open: the program is still counting, with the file made (it is made before
+  // the first byte is read, and nothing is written on the terminal then, so its folder is
+  // watched, as the terminal's output is, up to the same limit).
   piped.WriteInput("  21.5\r\nabc\r\n");
-  E2E_WAIT(piped, "Error in data2");
+  E2E_WAIT(piped, "***** Display graph of data one piece per line *****");
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::is_empty(spool_folder) && std::chrono::steady_clock::now() < limit) ::usleep(10000);
   ASSERT_FALSE(std::filesystem::is_empty(spool_folder));
   piped.Signal(SIGTERM);
   EXPECT_EQ(piped.WaitForExit().code, 128 + SIGTERM);
@@ -597,6 +601,32 @@ TEST_F(PlotlogLongFileTest, ARangeIsDrawnAsAFileOfJustThoseLines) {
     EXPECT_TRUE(folder.Read("graph.png") == slice) << "the range drew another picture";
     // Only the drawn lines' errors are reported, by their line in the file.
     EXPECT_EQ(output.find("Error in data900") != std::string::npos, r.first <= 900 && 900 <= r.last) << output;
+  }
+}
+
+// The lines are counted in one pass and read in another, each with its own buffer of 64 KB: a
+// CR LF split between two reads, lines ended by CR alone or LF alone, and a Ctrl-Z that ends the
+// file all give the same lines as the CR LF file, in both passes.
+TEST_F(PlotlogLongFileTest, LineEndsAcrossReadsCountAsInTheShortFile) {
+  const std::string lines = Lines(1, 9000);
+  // Every line is 8 bytes: with the first seven ended by LF alone, a CR falls on the last byte
+  // of the first read and its LF on the first byte of the next.
+  std::string split;
+  for (std::size_t at = 0; at < 7 * 8; at += 8) split += lines.substr(at, 6) + "\n";
+  split += lines.substr(7 * 8);
+  ASSERT_EQ(split.substr(65535, 2), "\r\n");
+  std::string mixed;
+  for (std::size_t at = 0, k = 0; at < lines.size(); at += 8, ++k) {
+    mixed += lines.substr(at, 6) + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\n" : "\r");
+  }
+  folder.Write("crlf.txt", lines);
+  ASSERT_EQ(Draw("crlf.txt", {}).code, 0);
+  const std::string expected = folder.Read("graph.png");
+  for (const std::string& bytes : {split, mixed, lines + "\x1a  99.9\r\n"}) {
+    folder.Write("other.txt", bytes);
+    std::string output;
+    ASSERT_EQ(Draw("other.txt", {}, &output).code, 0) << output;
+    EXPECT_TRUE(folder.Read("graph.png") == expected) << "another picture for " << bytes.substr(0, 16);
   }
 }
 

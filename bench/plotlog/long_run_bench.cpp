@@ -1,0 +1,103 @@
+// plotlog drawing a long file (1,000,000 readings) as a whole process, from exec to exit,
+// against gnuplot drawing the same file with lines into a PNG of the same size; the peak memory
+// of each beside its time. Both are started the same way (fork, exec, wait4) and taken in turns.
+//
+// Usage: plotlog_long_vs_gnuplot PLOTLOG [RUNS]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kReadings = 1000000;
+
+struct RunFigures {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+  long peak_kb = 0;
+};
+
+// No terminal, output to /dev/null; false when the program did not end with status 0.
+bool TimedRun(const std::vector<std::string>& words, const std::string& folder, RunFigures& total) {
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int output = ::open("/dev/null", O_WRONLY);
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  total.wall_ms += std::chrono::duration<double, std::milli>(end - start).count();
+  total.cpu_ms += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  if (usage.ru_maxrss > total.peak_kb) total.peak_kb = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PLOTLOG [RUNS]\n", argv[0]);
+    return 2;
+  }
+  const std::string plotlog = argv[1];
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  char pattern[] = "/tmp/plotlog-long-vs-gnuplotXXXXXX";
+  const std::string folder = ::mkdtemp(pattern);
+
+  // Almost two years of readings, one a minute, in the reading file's own form.
+  FILE* file = std::fopen((folder + "/r1m.txt").c_str(), "wb");
+  for (int k = 0; k < kReadings; ++k) {
+    std::fprintf(file, "%6.1f\r\n", 18 + 7 * std::sin(k * 0.0105) + 0.4 * std::sin(k * 1.7));
+  }
+  std::fclose(file);
+
+  const std::vector<std::string> plot = {plotlog, "-i", "r1m.txt", "--interval", "1m", "--display", "none", "--png", "plotlog.png"};
+  const std::vector<std::string> gnuplot = {
+      "gnuplot", "-e",
+      "set terminal png size 640,480; set output 'gnuplot.png'; plot 'r1m.txt' using 0:1 with lines notitle"};
+
+  RunFigures unused;
+  if (!TimedRun(gnuplot, folder, unused)) {
+    std::fprintf(stderr, "gnuplot did not run (Debian package gnuplot-nox)\n");
+    return 3;
+  }
+  if (!TimedRun(plot, folder, unused)) {
+    std::fprintf(stderr, "plotlog did not run: %s\n", plotlog.c_str());
+    return 3;
+  }
+  RunFigures plot_total;
+  RunFigures gnuplot_total;
+  for (int i = 0; i < runs; ++i) {
+    TimedRun(gnuplot, folder, gnuplot_total);
+    TimedRun(plot, folder, plot_total);
+  }
+  std::printf("gnuplot: %.1f ms per run (%d runs), CPU %.1f ms, peak %ld KB\n", gnuplot_total.wall_ms / runs, runs,
+              gnuplot_total.cpu_ms / runs, gnuplot_total.peak_kb);
+  std::printf("plotlog: %.1f ms per run (%d runs), CPU %.1f ms, peak %ld KB\n", plot_total.wall_ms / runs, runs,
+              plot_total.cpu_ms / runs, plot_total.peak_kb);
+  std::printf("plotlog is %.1f times as fast as gnuplot\n", gnuplot_total.wall_ms / plot_total.wall_ms);
+  std::system(("rm -rf '" + folder + "'").c_str());
+  return 0;
+}
