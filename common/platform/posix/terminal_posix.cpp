@@ -13,6 +13,7 @@
 
 #include "common/platform/posix/console_state_posix.h"
 #include "common/platform/posix/interruption_posix.h"
+#include "common/platform/screen_modes.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
@@ -27,17 +28,11 @@ bool opened = false;
 bool is_terminal = false;
 bool settings_saved = false;
 termios saved_settings{};
-bool alternate_screen = false;
-bool cursor_hidden = false;
 
 std::array<char, 256> pushed_back{};
 std::size_t pushed_first = 0;
 std::size_t pushed_end = 0;
 
-constexpr char kEnterAlternate[] = "\x1b[?1049h";
-constexpr char kLeaveAlternate[] = "\x1b[?1049l";
-constexpr char kShowCursor[] = "\x1b[?25h";
-constexpr char kHideCursor[] = "\x1b[?25l";
 
 bool SetSettings(const termios& settings) {
   // In the background the system stops the program here until it is in the foreground again.
@@ -71,17 +66,31 @@ void PutBackSettings() {
 
 namespace posix {
 
+namespace {
+
+// Safe in a fatal signal's handler: write calls and nothing else (no waits, no acting on other
+// signals, which would start the exit path from inside the handler).
+void WriteRawToConsole(const char* text, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(output_descriptor, text + done, size - done);
+    if (put > 0) done += static_cast<std::size_t>(put);
+    else if (put < 0 && errno == EINTR) continue;
+    else return;
+  }
+}
+
+}  // namespace
+
 void EmergencyRestoreConsole() {
   if (!opened) return;
-  if (alternate_screen) posix::WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1, false);
-  if (cursor_hidden) posix::WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1, false);
+  screen_modes::WriteUndo(WriteRawToConsole);
   if (settings_saved) ::tcsetattr(input_descriptor, TCSANOW, &saved_settings);
 }
 
 void SuspendConsole() {
   if (!opened) return;
-  if (alternate_screen) posix::WriteAll(output_descriptor, kLeaveAlternate, sizeof kLeaveAlternate - 1, false);
-  if (cursor_hidden) posix::WriteAll(output_descriptor, kShowCursor, sizeof kShowCursor - 1, false);
+  screen_modes::WriteUndo(WriteRawToConsole);
   PutBackSettings();
 }
 
@@ -195,18 +204,6 @@ ConsoleSize ConsoleGetSize() {
   return size;
 }
 
-void ConsoleUseAlternateScreen(bool on) {
-  if (on == alternate_screen) return;
-  ConsoleWrite(on ? kEnterAlternate : kLeaveAlternate);
-  alternate_screen = on;
-}
-
-void ConsoleShowCursor(bool visible) {
-  if (visible != cursor_hidden) return;
-  ConsoleWrite(visible ? kShowCursor : kHideCursor);
-  cursor_hidden = !visible;
-}
-
 void RestoreConsole() {
   if (!opened) return;
   ConsoleUseAlternateScreen(false);
@@ -217,8 +214,7 @@ void RestoreConsole() {
 void ResumeConsole() {
   if (!opened) return;
   EnterRawKeys();
-  if (alternate_screen) ConsoleWrite(kEnterAlternate);
-  if (cursor_hidden) ConsoleWrite(kHideCursor);
+  screen_modes::WriteRedo();
 }
 
 int ConsoleInputDescriptor() { return input_descriptor; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/platform/screen_modes.h"
 #include "common/platform/signals.h"
 #include "common/platform/terminal.h"
 #include "common/platform/wait.h"
@@ -29,8 +30,6 @@ bool input_mode_saved = false;
 bool output_mode_saved = false;
 DWORD saved_input_mode = 0;
 DWORD saved_output_mode = 0;
-bool alternate_screen = false;
-bool cursor_hidden = false;
 
 std::array<char, 256> pushed_back{};
 std::size_t pushed_first = 0;
@@ -45,10 +44,6 @@ std::size_t typed_next = 0;
 std::array<char, 4> unfinished{};
 std::size_t unfinished_length = 0;
 
-constexpr char kEnterAlternate[] = "\x1b[?1049h";
-constexpr char kLeaveAlternate[] = "\x1b[?1049l";
-constexpr char kShowCursor[] = "\x1b[?25h";
-constexpr char kHideCursor[] = "\x1b[?25l";
 constexpr int kNothingTyped = -3;
 
 bool Valid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
@@ -229,8 +224,7 @@ bool DropEventsThatTypeNothing() {
 
 void EmergencyRestoreConsole() {
   if (!opened) return;
-  if (alternate_screen) WriteToConsole(kLeaveAlternate, sizeof kLeaveAlternate - 1);
-  if (cursor_hidden) WriteToConsole(kShowCursor, sizeof kShowCursor - 1);
+  screen_modes::WriteUndo(WriteToConsole);
   PutBackModes();
 }
 
@@ -331,18 +325,6 @@ ConsoleSize ConsoleGetSize() {
   return size;
 }
 
-void ConsoleUseAlternateScreen(bool on) {
-  if (on == alternate_screen) return;
-  ConsoleWrite(on ? kEnterAlternate : kLeaveAlternate);
-  alternate_screen = on;
-}
-
-void ConsoleShowCursor(bool visible) {
-  if (visible != cursor_hidden) return;
-  ConsoleWrite(visible ? kShowCursor : kHideCursor);
-  cursor_hidden = !visible;
-}
-
 void RestoreConsole() {
   if (!opened) return;
   ConsoleUseAlternateScreen(false);
@@ -357,8 +339,7 @@ void RestoreConsole() {
 void ResumeConsole() {
   if (!opened) return;
   EnterRawKeys();
-  if (alternate_screen) ConsoleWrite(kEnterAlternate);
-  if (cursor_hidden) ConsoleWrite(kHideCursor);
+  screen_modes::WriteRedo();
 }
 
 // The Windows layer waits on the console's handle itself (ConsoleInputWaitHandle); there is no
