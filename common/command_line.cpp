@@ -41,6 +41,13 @@ bool KnownValue(int value, std::span<const CommandOption> options) {
   return value == kHelpValue || value == kVersionValue || OptionOf(value, options) != nullptr;
 }
 
+// An option that takes no value: --help, --version or one of the program's flags.
+bool IsFlag(int value, std::span<const CommandOption> options) {
+  if (value == kHelpValue || value == kVersionValue) return true;
+  const CommandOption* option = OptionOf(value, options);
+  return option != nullptr && option->flag != nullptr;
+}
+
 CommandLineOutcome UsageProblem(std::string problem) {
   return {CommandLineOutcome::Kind::kUsageError, std::move(problem)};
 }
@@ -96,6 +103,11 @@ CommandLineOutcome InterpretCommandLine(int argc, char** argv, const ProgramDesc
       case kLoneWord:
         return UsageProblem(LoneWordProblem(program, optarg));
       case ':':
+        // MinGW's getopt_long answers here, not with '?', for a value given to a long flag
+        // ("--help=yes"); it names the flag in optopt, as glibc does.
+        if (word.find('=') != std::string_view::npos && IsFlag(optopt, options)) {
+          return UsageProblem("option takes no value: " + Quoted(word));
+        }
         return UsageProblem("option needs a value: " + Quoted(optopt >= kFirstLongValue ? word : ShortName(optopt)));
       case '?':
         // A known option here is a long flag that was given a value ("--help=x"); an unknown

@@ -8,7 +8,8 @@
 // they come, never more than the ring has room for, so none is lost however slowly the program
 // reads. ComClose() and then ComOpen() again take the same device afresh, with an empty ring.
 //
-// The port is opened by path; the default is the host's second serial port.
+// The port is opened by path; the default is the host's second serial port, by the host's name
+// for it (platform::DefaultSerialPort).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "common/platform/serial_port.h"
+#include "common/platform/serial_ports.h"
 #include "serial/receive_ring.h"
 
 namespace common {
@@ -24,7 +26,7 @@ class ConsoleDialogue;
 
 namespace serial {
 
-inline constexpr std::string_view kDefaultPortPath = "/dev/ttyS1";
+inline const std::string_view kDefaultPortPath = platform::DefaultSerialPort();
 
 // The UART's 1.8432 MHz clock divided by 16: the line runs at this many baud over ComDivisor.
 inline constexpr unsigned kUartBaseBaud = 115200;

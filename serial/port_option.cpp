@@ -27,9 +27,12 @@ std::string ReadPortCommandLine(int argc, char** argv, const PortProgramText& te
   help += text.about;
   help += "\nOptions:\n";
   help += text.options;
+  // The logger's port was always COM2; where the host names it otherwise, the help gives both.
+  const std::string_view default_port = platform::DefaultSerialPort();
+  help += "  -p, --port DEVICE  the serial device the logger is connected to (default " + std::string(default_port) +
+          (default_port == "COM2" ? "" : ", COM2") + ");\n";
+  help += "                     for a USB adapter e.g. " + std::string(platform::UsbAdapterPortExamples()) + "\n";
   help +=
-      "  -p, --port DEVICE  the serial device the logger is connected to (default /dev/ttyS1, COM2);\n"
-      "                     for a USB adapter e.g. /dev/ttyUSB0 or, better, /dev/serial/by-id/...\n"
       "  --list-ports       list the serial devices there are, one a line, and end\n"
       "  -h, --help         show this text\n"
       "  -V, --version      show the version\n\n";

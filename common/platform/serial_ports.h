@@ -23,6 +23,13 @@ struct SerialDeviceEntry {
   bool answers = false;  // a device is behind the name (a built-in name may have no port behind it)
 };
 
+// The port used when none is named: the machine's second serial port, the one the datalogger was
+// always connected to (COM2 on a PC), by this system's name for it.
+std::string_view DefaultSerialPort();
+
+// What a USB serial adapter is named here, for the help text (e.g. "COM3").
+std::string_view UsbAdapterPortExamples();
+
 // Every name here that may stand for a serial device, with whether a device answers behind it.
 // Looks without opening any device where the system allows it.
 std::vector<SerialDeviceEntry> FindSerialDevices();

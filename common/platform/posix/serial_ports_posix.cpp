@@ -108,6 +108,10 @@ std::vector<dev_t> OwnTerminals() {
 
 }  // namespace
 
+std::string_view DefaultSerialPort() { return "/dev/ttyS1"; }
+
+std::string_view UsbAdapterPortExamples() { return "/dev/ttyUSB0 or, better, /dev/serial/by-id/..."; }
+
 std::vector<SerialDeviceEntry> FindSerialDevices() {
   std::vector<SerialDeviceEntry> found;
   for (const std::string& name : NamesIn("/dev/serial/by-id")) {

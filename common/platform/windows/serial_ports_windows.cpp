@@ -43,6 +43,11 @@ std::vector<std::wstring> DosDeviceNames() {
 
 }  // namespace
 
+std::string_view DefaultSerialPort() { return "COM2"; }
+
+// An adapter is given the first free number: COM3 on most machines.
+std::string_view UsbAdapterPortExamples() { return "COM3"; }
+
 std::vector<SerialDeviceEntry> FindSerialDevices() {
   std::vector<SerialDeviceEntry> found;
   for (const std::wstring& name : DosDeviceNames()) {
