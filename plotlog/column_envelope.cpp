@@ -45,6 +45,11 @@ bool ColumnEnvelope::TakeLine() {
 
 bool ColumnEnvelope::AddReading(Reading value) {
   if (!TakeLine()) return false;
+  Keep(value);
+  return true;
+}
+
+void ColumnEnvelope::Keep(Reading value) {
   if (!std::isfinite(value)) all_finite_ = false;
   EnvelopeColumn& column = columns_[static_cast<std::size_t>(current_)];
   if (!column.has_reading || value < column.low) column.low = value;
@@ -53,9 +58,26 @@ bool ColumnEnvelope::AddReading(Reading value) {
   if (!has_reading_ || value < low_) low_ = value;
   if (!has_reading_ || value > high_) high_ = value;
   has_reading_ = true;
-  return true;
 }
 
 bool ColumnEnvelope::AddBadLine() { return TakeLine(); }
+
+bool ColumnEnvelope::TakeLineAt(int column) {
+  if (lines_taken_ >= line_count_) {
+    overrun_ = true;
+    return false;
+  }
+  current_ = column;
+  ++lines_taken_;
+  return true;
+}
+
+bool ColumnEnvelope::AddReadingAt(int column, Reading value) {
+  if (!TakeLineAt(column)) return false;
+  Keep(value);
+  return true;
+}
+
+bool ColumnEnvelope::AddBadLineAt(int column) { return TakeLineAt(column); }
 
 }  // namespace plotlog

@@ -19,6 +19,9 @@ struct EnvelopeColumn {
   Reading low = 0.0;
   Reading high = 0.0;
   bool has_reading = false;
+  // The data line is not joined from the column before: the readings stopped between them (a
+  // disconnect in the CSV log).
+  bool cut_before = false;
 };
 
 class ColumnEnvelope {
@@ -35,6 +38,12 @@ class ColumnEnvelope {
   // the file has grown since it was counted.
   bool AddReading(Reading value);
   bool AddBadLine();
+  // The next line, placed in `column` (0 to 599) by its time rather than by its number; not to
+  // be mixed with the two above in one gathering.
+  bool AddReadingAt(int column, Reading value);
+  bool AddBadLineAt(int column);
+  // The data line is not drawn from the column before `column` to it.
+  void CutBefore(int column) { columns_[static_cast<std::size_t>(column)].cut_before = true; }
 
   std::int64_t line_count() const { return line_count_; }
   std::int64_t lines_taken() const { return lines_taken_; }
@@ -54,6 +63,9 @@ class ColumnEnvelope {
  private:
   // Moves to the column of line `lines_taken_`, or says there is no such line.
   bool TakeLine();
+  bool TakeLineAt(int column);
+  // Takes a reading into the current column and the range.
+  void Keep(Reading value);
 
   std::array<EnvelopeColumn, kColumns> columns_{};
   std::int64_t line_count_ = 0;

@@ -43,6 +43,15 @@ void DrawTimeAxis(const TimeAxis& axis, PlanarScreen& screen, GraphLabels& label
   WriteTimeUnit(screen, labels, TimeUnitName(axis.unit));
 }
 
+void DrawClockAxis(const ClockAxis& axis, PlanarScreen& screen, GraphLabels& labels) {
+  LabelText label_text;
+  for (std::size_t i = 0; i < axis.tick_count; ++i) {
+    label_text.Set(axis.ticks[i].label());
+    DrawTimeTick(screen, labels, axis.ticks[i].x, label_text);
+  }
+  WriteTimeUnit(screen, labels, ClockUnitName(axis.unit));
+}
+
 // A column alone between gaps: three pixels wide and a pixel longer at both ends.
 void DrawLoneColumn(PlanarScreen& screen, std::int16_t x, ColumnRows rows) {
   for (int dx = -1; dx <= 1; ++dx) {
@@ -52,29 +61,50 @@ void DrawLoneColumn(PlanarScreen& screen, std::int16_t x, ColumnRows rows) {
 
 // Neighbouring strokes that share a row already touch; otherwise a stroke from the near end of
 // one to the near end of the other bridges the rows between, which the readings passed through.
-void JoinColumns(PlanarScreen& screen, std::int16_t x, ColumnRows here, ColumnRows next) {
+void JoinColumns(PlanarScreen& screen, std::int16_t x, ColumnRows here, std::int16_t next_x, ColumnRows next) {
   if (next.bottom < here.top) {
-    DrawDataStroke(screen, x, here.top, Wrap16(x + 1), next.bottom);
+    DrawDataStroke(screen, x, here.top, next_x, next.bottom);
   } else if (next.top > here.bottom) {
-    DrawDataStroke(screen, x, here.bottom, Wrap16(x + 1), next.top);
+    DrawDataStroke(screen, x, here.bottom, next_x, next.top);
+  } else if (next_x > x + 1) {
+    DrawDataStroke(screen, x, here.top, next_x, next.top);
   }
 }
 
-void DrawEnvelope(const ColumnEnvelope& envelope, double vertical_scale, PlanarScreen& screen) {
+// The column the data line goes on to from column c, or -1. Counted by readings, an empty
+// column is a stretch of lines that are not readings and the line stops there; placed by clock
+// time, it is only time between readings, and the line crosses it unless a disconnect cut it.
+int NextJoined(const ColumnEnvelope& envelope, int c, bool by_clock) {
+  int next = c + 1;
+  if (by_clock) {
+    while (next < ColumnEnvelope::kColumns && !envelope.column(next).has_reading) ++next;
+  }
+  if (next >= ColumnEnvelope::kColumns) return -1;
+  const EnvelopeColumn& column = envelope.column(next);
+  return column.has_reading && !column.cut_before ? next : -1;
+}
+
+void DrawEnvelope(const ColumnEnvelope& envelope, double vertical_scale, bool by_clock, PlanarScreen& screen) {
   const Reading low_reading = envelope.low();
+  bool joined_left = false;
   for (int c = 0; c < ColumnEnvelope::kColumns; ++c) {
     const EnvelopeColumn& column = envelope.column(c);
     if (!column.has_reading) continue;
     const auto x = static_cast<std::int16_t>(kPlotLeft + c);
     const ColumnRows rows = RowsOf(column, low_reading, vertical_scale);
-    const bool joined_left = c > 0 && envelope.column(c - 1).has_reading;
-    const bool joined_right = c + 1 < ColumnEnvelope::kColumns && envelope.column(c + 1).has_reading;
-    if (!joined_left && !joined_right) {
+    const int next = NextJoined(envelope, c, by_clock);
+    const bool joined_right = next >= 0;
+    const bool lone = !joined_left && !joined_right;
+    joined_left = joined_right;
+    if (lone) {
       DrawLoneColumn(screen, x, rows);
       continue;
     }
     DrawDataStroke(screen, x, rows.top, x, rows.bottom);
-    if (joined_right) JoinColumns(screen, x, rows, RowsOf(envelope.column(c + 1), low_reading, vertical_scale));
+    if (joined_right) {
+      JoinColumns(screen, x, rows, static_cast<std::int16_t>(kPlotLeft + next),
+                  RowsOf(envelope.column(next), low_reading, vertical_scale));
+    }
   }
 }
 
@@ -106,9 +136,13 @@ void DrawLongGraph(const LongGraphInput& input, PlanarScreen& screen, GraphLabel
   const GraphInput value_input = ValueAxisInput(envelope, ends);
   const GraphLayout layout = ComputeGraphLayout(value_input);
   DrawFrame(screen);
-  DrawTimeAxis(LayOutTimeAxis(TimeAxisInputOf(input)), screen, labels);
+  if (input.clock != nullptr) {
+    DrawClockAxis(LayOutClockAxis(*input.clock), screen, labels);
+  } else {
+    DrawTimeAxis(LayOutTimeAxis(TimeAxisInputOf(input)), screen, labels);
+  }
   DrawValueAxis(value_input, layout, screen, labels);
-  DrawEnvelope(envelope, layout.vertical_scale, screen);
+  DrawEnvelope(envelope, layout.vertical_scale, input.clock != nullptr, screen);
 }
 
 }  // namespace plotlog

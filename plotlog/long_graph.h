@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "plotlog/clock_time_axis.h"
 #include "plotlog/column_envelope.h"
 #include "plotlog/graph_labels.h"
 #include "plotlog/planar_screen.h"
@@ -22,6 +23,9 @@ struct LongGraphInput {
   // The file's line number of the envelope's first line (--range FROM); the time labels count
   // from the file's first line.
   std::int64_t first_line = 1;
+  // plotlog --csv: the envelope's columns stand for clock time from the first reading's to the
+  // last's, and the time axis shows clock times; nullptr counts by the interval.
+  const ClockAxisInput* clock = nullptr;
 };
 
 // True when DrawLongGraph can draw it: every counted line was gathered (no more, no fewer), at
@@ -37,6 +41,7 @@ TimeAxisInput TimeAxisInputOf(const LongGraphInput& input);
 // time-unit label, value ticks each with its label, the envelope. Allocates nothing.
 // A column with a reading whose neighbours both have none is drawn three pixels wide and one
 // pixel taller at each end, as the short graph draws a lone reading, so that it is not lost.
+// A column cut from the one before it (a disconnect) is not joined to it.
 void DrawLongGraph(const LongGraphInput& input, PlanarScreen& screen, GraphLabels& labels);
 
 }  // namespace plotlog

@@ -4,6 +4,7 @@
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
 #include "plotlog/column_envelope.h"
+#include "plotlog/csv_drawn_file.h"
 #include "plotlog/display/graph_display.h"
 #include "plotlog/followed_file.h"
 #include "plotlog/graph_layout.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     console.exit_path.RunExitPath(common::ExitRequest{common::kExitUsage, false, 0, {},
                                                       "--follow needs a file's name: standard input cannot be followed"});
   }
+  if (options.csv_path != nullptr && name.empty()) {
+    console.exit_path.RunExitPath(common::ExitRequest{common::kExitUsage, false, 0, {},
+                                                      "--csv needs the reading file's name: standard input is read once"});
+  }
   // 4-5. Minutes or seconds, and the time between readings.
   const plotlog::GraphQuestions questions = plotlog::AskForInterval(console, options.interval);
   // --follow: the file watched from before it is read, so that nothing added meanwhile is missed.
@@ -61,6 +66,15 @@ int main(int argc, char** argv) {
   plotlog::FindReadingRange(table, options.style);
   // 8. Files the graph cannot show are refused while the screen still shows text.
   plotlog::RefuseUnplottable(console, table, name, options.style);
+  if (options.csv_path != nullptr) {
+    // --csv: every file, short or long, drawn as columns placed by clock time.
+    static plotlog::ClockAxisInput clock;
+    clock = plotlog::PlaceReadingsByCsvTimes(console, name, options.csv_path, table.count, envelope);
+    static plotlog::LongGraphInput timed_graph;
+    timed_graph = plotlog::LongGraphInput{&envelope, questions, 1, &clock};
+    plotlog::RefuseUndrawableLongGraph(console, timed_graph, name);
+    plotlog::ShowGraph(console, table, questions, name, options, display, picture, &timed_graph, changing);
+  }
   if (!long_file) {
     // 9. The graph, until a key is pressed; the program ends there.
     plotlog::ShowGraph(console, table, questions, name, options, display, picture, nullptr, changing);

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: plotlog [-i FILE] [--interval 15m|90s] [--png FILE]\n"
     "               [--display auto|sixel|kitty|window|text|none] [--classic]\n"
-    "               [--range FROM:TO] [--follow]\n"
+    "               [--range FROM:TO] [--follow] [--csv FILE]\n"
     "\n"
     "Draws a reading file (one temperature per line) as a line graph of 640 x 480 pixels and\n"
     "shows it until a key is pressed. The program asks for the file's name (an empty name reads\n"
@@ -36,6 +36,9 @@ constexpr std::string_view kHelp =
     "  --follow         draw the graph again as lines are added to the file (at most once a\n"
     "                   second), and from its start when it is emptied or replaced, until a\n"
     "                   key; needs a file's name and a display\n"
+    "  --csv FILE       livelog's CSV log of the reading file: the time axis shows the clock\n"
+    "                   times and dates of its rows, and the line is broken where the device\n"
+    "                   was disconnected; not with --range, --follow or --classic\n"
     "  -h, --help       show this text\n"
     "  -V, --version    show the version\n"
     "\n"
@@ -60,6 +63,7 @@ PlotOptions ReadCommandLine(int argc, char** argv) {
       {"--interval", "TIME", &interval},
       {"--range", "FROM:TO", &range},
       {"--follow", &options.follow},
+      {"--csv", "FILE", &options.csv_path},
   };
   ParseCommandLine(argc, argv, {"plotlog", kHelp}, known);
   if (classic) options.style = GraphStyle::kClassic;
@@ -85,6 +89,11 @@ PlotOptions ReadCommandLine(int argc, char** argv) {
   }
   if (options.follow && options.display == DisplayKind::kNone) {
     UsageErrorExit("plotlog", "--follow needs a display: with --display none there is nothing to redraw");
+  }
+  // Drawing by clock time is one whole pass over a fixed file: a part of it, a file still being
+  // written, or the classic picture (which counts by the interval) would each need their own.
+  if (options.csv_path != nullptr && (options.range || options.follow || classic)) {
+    UsageErrorExit("plotlog", "--csv cannot be used with --range, --follow or --classic");
   }
   if (options.input != nullptr && std::string_view(options.input).size() > TypedName::kCapacity) {
     UsageErrorExit("plotlog", "the --input file's name is too long");

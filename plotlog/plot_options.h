@@ -22,6 +22,8 @@ struct PlotOptions {
   std::optional<ReadingRange> range;
   // --follow: the graph is drawn again as the file grows, until a key.
   bool follow = false;
+  // --csv FILE: livelog's CSV log of the reading file; the time axis shows its clock times.
+  const char* csv_path = nullptr;
 };
 
 PlotOptions ReadCommandLine(int argc, char** argv);

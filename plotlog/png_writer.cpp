@@ -1,7 +1,6 @@
 #include "plotlog/png_writer.h"
 
 #include <spng.h>
-#include <unistd.h>
 
 #include <array>
 #include <bit>
@@ -88,13 +87,14 @@ TemporaryFile CreateTemporaryBeside(const std::filesystem::path& target) {
   return temporary;
 }
 
-// The whole picture, on the disk before the rename makes it the named file: a crash then leaves
-// the earlier picture or the new one, never a part.
-int WriteAndSync(std::FILE* file, const std::vector<std::uint8_t>& png) {
+// The whole picture written before the rename makes it the named file: a reader, or a write that
+// fails, never meets a part. No fsync: waiting for the disk cost more than all the rest of a run
+// (a third to a half of it, 3 to 8 ms on ext4), and a picture is made again by running plotlog
+// once more; ext4 and XFS put a file renamed over another on the disk with the rename anyway.
+int WriteWhole(std::FILE* file, const std::vector<std::uint8_t>& png) {
   errno = 0;
   if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) return errno != 0 ? errno : EIO;
   if (std::fflush(file) != 0) return errno != 0 ? errno : EIO;
-  if (::fsync(::fileno(file)) != 0) return errno;
   return 0;
 }
 
@@ -201,7 +201,7 @@ PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path) {
   }
   TemporaryFile temporary = CreateTemporaryBeside(target);
   if (temporary.file == nullptr) return FileFailure(temporary.error_number);
-  const int write_error = WriteAndSync(temporary.file, png);
+  const int write_error = WriteWhole(temporary.file, png);
   errno = 0;
   const int close_error = std::fclose(temporary.file) == 0 ? 0 : (errno != 0 ? errno : EIO);
   const int failed = write_error != 0 ? write_error : close_error;

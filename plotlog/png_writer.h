@@ -30,8 +30,8 @@ void PackScreenNibbles(const PlanarScreen& screen, std::vector<std::uint8_t>& pa
 PngResult EncodeScreenPng(const PlanarScreen& screen, std::vector<std::uint8_t>& png);
 
 // Writes the picture to a file, created or replaced. The picture goes to a new file in the same
-// folder first and is renamed over the name only once it is complete and on the disk; a failure
-// removes that file and leaves whatever the name held before untouched. A name that is a
+// folder first and is renamed over the name only once it is complete (not waiting for the disk:
+// see WriteWhole); a failure removes that file and leaves whatever the name held before untouched. A name that is a
 // symbolic link replaces the file it points to; one that is a device or a pipe is written to
 // directly.
 PngResult WriteScreenPng(const PlanarScreen& screen, const std::string& path);

@@ -36,7 +36,9 @@ ParsedReading ParseDrawnField(std::string_view text) {
   }
   if (digits == 0) return ParseReadingField(text);
   const double value = static_cast<double>(whole) / kPowersOfTen[static_cast<std::size_t>(decimals)];
-  return {negative && value != 0.0 ? -value : value, 0};
+  // The sign is chosen from the whole number, not the quotient (zero exactly when it is), so
+  // that nothing waits for the division: the next line is parsed while it completes.
+  return {negative && whole != 0 ? -value : value, 0};
 }
 
 }  // namespace plotlog

@@ -1,5 +1,8 @@
 #include "plotlog/reading_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "plotlog/reading_spool.h"
 
 namespace plotlog {
@@ -60,15 +63,20 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
   bool after_carriage_return = false;
   while (Fill()) {
     if (spool != nullptr) spool->KeepBytes(buffer_.data() + position_, filled_ - position_);
-    for (; position_ < filled_; ++position_) {
-      const std::byte next = buffer_[position_];
+    // Locals, not members: the bytes are std::byte, which may alias anything, so members would
+    // be loaded and stored again for every byte.
+    const std::byte* const bytes = buffer_.data();
+    const std::size_t end = filled_;
+    std::size_t at = position_;
+    for (; at < end; ++at) {
+      const std::byte next = bytes[at];
       if (after_carriage_return) {
         after_carriage_return = false;
         if (next == kLineFeed) continue;
       }
       if (next == kEndOfText) {
         ended_ = true;
-        position_ = filled_;
+        at = end;
         break;
       }
       if (!line_open) {
@@ -77,6 +85,7 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
         ++count.lines;
       }
       if (++line_bytes > common::kLongestReadingLine) {
+        position_ = at;
         count.too_long_line = count.lines;
         return count;
       }
@@ -85,6 +94,7 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
         after_carriage_return = next == kCarriageReturn;
       }
     }
+    position_ = at;
   }
   count.error = error_;
   if (line_open && whole_lines_only_) --count.lines;
@@ -94,6 +104,26 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
 ReadingLines::Next ReadingLines::NextField(common::ReadingFileReader::Field& field) {
   field = {};
   if (!Fill() || buffer_[position_] == kEndOfText) return error_ != 0 ? Next::kFailed : Next::kEnd;
+  // Nearly every line is short and wholly in the buffer, its line end too (and, after a CR, the
+  // byte that may be its LF): taken in one scan. The buffer is far shorter than the longest
+  // line, so such a line is never too long. A line that runs past the buffer or meets Ctrl-Z
+  // goes the byte-by-byte way below, from its start.
+  {
+    const std::byte* const bytes = buffer_.data();
+    const std::size_t start = position_;
+    const std::size_t end = filled_;
+    std::size_t at = start;
+    while (at < end && bytes[at] != kLineFeed && bytes[at] != kCarriageReturn && bytes[at] != kEndOfText) ++at;
+    if (at < end && (bytes[at] == kLineFeed || (bytes[at] == kCarriageReturn && at + 1 < end))) {
+      const std::size_t length = std::min(at - start, common::kReadingFieldLength);
+      std::memcpy(field.text.data(), bytes + start, length);
+      field.length = length;
+      std::size_t after = at + 1;
+      if (bytes[at] == kCarriageReturn && bytes[after] == kLineFeed) ++after;
+      position_ = after;
+      return Next::kLine;
+    }
+  }
   while (field.length < common::kReadingFieldLength && Fill()) {
     const std::byte next = buffer_[position_];
     if (next == kCarriageReturn || next == kLineFeed || next == kEndOfText) break;

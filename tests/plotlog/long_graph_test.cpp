@@ -228,3 +228,57 @@ TEST(LongGraphTest, RefusesWhatCannotBeDrawnWhole) {
 
 }  // namespace
 }  // namespace plotlog
+
+namespace plotlog {
+namespace {
+
+// Placed by clock time (--csv): readings every tenth column, 20 and 30 in turn, and a disconnect
+// before the reading in column 300. An empty column is only time between readings.
+struct ClockGraph {
+  ColumnEnvelope envelope;
+  ClockAxisInput clock{0, 599 * 60'000};
+  LongGraphInput input;
+  PlanarScreen screen;
+  GraphLabels labels;
+
+  explicit ClockGraph(bool disconnect) {
+    envelope.Start(60);
+    for (int column = 0; column < 600; column += 10) {
+      if (column == 300 && disconnect) envelope.CutBefore(column);
+      envelope.AddReadingAt(column, column % 20 == 0 ? 20.0 : 30.0);
+    }
+    input.envelope = &envelope;
+    input.clock = &clock;
+    DrawLongGraph(input, screen, labels);
+  }
+  bool AnyLit(int x_from, int x_to) const {
+    for (int y = 1; y <= 422; ++y) {
+      for (int x = x_from; x <= x_to; ++x) {
+        if (screen.ColourAt(x, y) != 0) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST(LongGraphTest, ByClockTimeReadingsAreJoinedAcrossTimeButNotAcrossADisconnect) {
+  const ClockGraph joined(false);
+  const ClockGraph cut(true);
+  // Between the readings in columns 290 and 300 (x 329 and 339).
+  EXPECT_TRUE(joined.AnyLit(331, 337));
+  EXPECT_FALSE(cut.AnyLit(331, 337));
+  // Elsewhere both cross the empty columns.
+  EXPECT_TRUE(cut.AnyLit(41, 47));
+  EXPECT_TRUE(cut.AnyLit(341, 347));
+  // The axis shows clock times, 00:00 at the first reading, and names them.
+  ASSERT_GT(LayOutClockAxis(cut.clock).tick_count, 0U);
+  EXPECT_EQ(LayOutClockAxis(cut.clock).ticks[0].label(), "00:00");
+  bool unit_named = false;
+  for (std::size_t i = 0; i < cut.labels.count; ++i) {
+    unit_named = unit_named || cut.labels.items[i].view() == ClockUnitName(ClockUnit::kTimeOfDay);
+  }
+  EXPECT_TRUE(unit_named);
+}
+
+}  // namespace
+}  // namespace plotlog
