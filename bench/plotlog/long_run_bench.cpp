@@ -3,11 +3,6 @@
 // of each beside its time. Both are started the same way (fork, exec, wait4) and taken in turns.
 //
 // Usage: plotlog_long_vs_gnuplot PLOTLOG [RUNS]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,43 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/detached_run.h"
+
 namespace {
 
 constexpr int kReadings = 1000000;
 
-struct RunFigures {
-  double wall_ms = 0;
-  double cpu_ms = 0;
-  long peak_kb = 0;
-};
+using bench::RunFigures;
 
 // No terminal, output to /dev/null; false when the program did not end with status 0.
 bool TimedRun(const std::vector<std::string>& words, const std::string& folder, RunFigures& total) {
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int input = ::open("/dev/null", O_RDONLY);
-    const int output = ::open("/dev/null", O_WRONLY);
-    ::dup2(input, STDIN_FILENO);
-    ::dup2(output, STDOUT_FILENO);
-    ::dup2(output, STDERR_FILENO);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  total.wall_ms += std::chrono::duration<double, std::milli>(end - start).count();
-  total.cpu_ms += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  if (usage.ru_maxrss > total.peak_kb) total.peak_kb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench::RunDetached(words, folder, nullptr, total);
 }
 
 }  // namespace

@@ -4,17 +4,14 @@
 // no pipe), so the figures are the programs' own.
 //
 // Usage: plotlog_vs_gnuplot PLOTLOG [RUNS]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "bench/support/detached_run.h"
 
 namespace {
 
@@ -30,30 +27,10 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 // plotlog takes its answers from there); returns the wall time in milliseconds, or -1, and adds
 // the CPU time the program used to cpu_ms.
 double TimedRun(const std::vector<std::string>& words, const char* answers, double& cpu_ms) {
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    if (::chdir(work_folder.c_str()) != 0) ::_exit(126);
-    const int input = ::open(answers != nullptr ? answers : "/dev/null", O_RDONLY);
-    const int output = ::open("/dev/null", O_WRONLY);
-    ::dup2(input, STDIN_FILENO);
-    ::dup2(output, STDOUT_FILENO);
-    ::dup2(output, STDERR_FILENO);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  cpu_ms += (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
-  const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  bench::RunFigures figures;
+  const bool ok = bench::RunDetached(words, work_folder, answers, figures);
+  cpu_ms += figures.cpu_ms;
+  return ok ? figures.wall_ms : -1;
 }
 
 }  // namespace
