@@ -1,4 +1,5 @@
-// The reading file's reader over any bytes, and its writer's files read back.
+// The reading file's reader over any bytes, plotlog's loader over the same bytes, and the
+// writer's files read back.
 //
 // The bytes live in an in-memory file that is also the process's standard input, which is what
 // the reader takes for an empty name: the reader never closes its file, so opening one by name
@@ -19,6 +20,12 @@
 #include "common/reading_file.h"
 #include "common/reading_text.h"
 #include "fuzz/fuzz_check.h"
+#include "plotlog/column_envelope.h"
+#include "plotlog/reading_field.h"
+#include "plotlog/reading_lines.h"
+#include "plotlog/reading_loader.h"
+#include "plotlog/reading_range_option.h"
+#include "plotlog/reading_table.h"
 
 namespace {
 
@@ -96,6 +103,58 @@ void CheckReader(const std::uint8_t* data, std::size_t size) {
   }
   FUZZ_CHECK(count == expected.size(), "%zu fields, the rules say %zu", count, expected.size());
   FUZZ_CHECK(errors.Code() == 0, "reading left error %u", errors.Code());
+}
+
+// plotlog's loader, which takes short lines many at a time straight from its buffer and the
+// rest one by one, counts the lines the rules give and gives each its field's reading, in the
+// table and in the column envelope (checked against one gathered a line at a time).
+void CheckPlotlogLoader(const std::uint8_t* data, std::size_t size) {
+  PutInput(data, size);
+  const std::vector<std::string> expected = ExpectedFields(data, size);
+  static plotlog::ReadingLines lines;
+  lines.OpenStandardInput();
+  const plotlog::ReadingLines::Count count = lines.CountLines(nullptr);
+  FUZZ_CHECK(count.too_long_line == 0 && count.error == 0, "counting stopped at line %lld (error %u)",
+             static_cast<long long>(count.too_long_line), count.error);
+  const auto line_count = static_cast<std::int64_t>(expected.size());
+  FUZZ_CHECK(count.lines == line_count, "%lld lines counted, the rules say %lld", static_cast<long long>(count.lines),
+             static_cast<long long>(line_count));
+  if (line_count == 0) return;
+  RewindInput();
+  lines.OpenStandardInput();
+  static plotlog::ReadingTable table;
+  static plotlog::ColumnEnvelope envelope;
+  static plotlog::ColumnEnvelope one_by_one;
+  const plotlog::LineSelection all{1, line_count};
+  const plotlog::DrawnLines drawn =
+      plotlog::ReadDrawnLines(lines, all, line_count, false, table, &envelope, nullptr);
+  FUZZ_CHECK(drawn.problem.empty(), "the loader says: %s", drawn.problem.c_str());
+  one_by_one.Start(line_count);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const ParsedReading parsed = plotlog::ParseDrawnField(expected[k]);
+    const bool bad = parsed.error_position != 0;
+    if (k < static_cast<std::size_t>(plotlog::ReadingTable::kCapacity)) {
+      const double loaded = table.entries[k + 1];
+      FUZZ_CHECK(table.bad[k + 1] == bad && std::memcmp(&loaded, &parsed.value, sizeof loaded) == 0,
+                 "line %zu '%s': loaded %.17g (bad %d), the field gives %.17g (bad %d)", k + 1,
+                 Escaped(expected[k]).c_str(), loaded, table.bad[k + 1], parsed.value, bad);
+    }
+    if (bad) {
+      one_by_one.AddBadLine();
+    } else {
+      one_by_one.AddReading(parsed.value);
+    }
+  }
+  FUZZ_CHECK(envelope.Complete() && envelope.HasReading() == one_by_one.HasReading() &&
+                 envelope.AllFinite() == one_by_one.AllFinite(),
+             "the envelope is not the one gathered a line at a time");
+  for (int c = 0; c < plotlog::ColumnEnvelope::kColumns; ++c) {
+    const plotlog::EnvelopeColumn& got = envelope.column(c);
+    const plotlog::EnvelopeColumn& want = one_by_one.column(c);
+    const bool same_bounds = !want.has_reading || (got.low == want.low && got.high == want.high);
+    FUZZ_CHECK(got.has_reading == want.has_reading && same_bounds,
+               "column %d: %.17g to %.17g, one at a time %.17g to %.17g", c, got.low, got.high, want.low, want.high);
+  }
 }
 
 // Values of every kind from the input: typical readings, exact halves, wide ones, raw doubles.
@@ -176,6 +235,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckReader(data, size);
+  CheckPlotlogLoader(data, size);
   CheckWriterReadsBack(data, size);
   return 0;
 }

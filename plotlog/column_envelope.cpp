@@ -1,6 +1,9 @@
 #include "plotlog/column_envelope.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace plotlog {
 
@@ -26,6 +29,32 @@ void ColumnEnvelope::Start(std::int64_t line_count) {
   all_finite_ = true;
   low_ = 0.0;
   high_ = 0.0;
+}
+
+void ColumnEnvelope::StartAt(std::int64_t line_count, std::int64_t first_index) {
+  Start(line_count);
+  lines_taken_ = first_index < 0 ? 0 : first_index;
+}
+
+void ColumnEnvelope::Merge(const ColumnEnvelope& later) {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const EnvelopeColumn& from = later.columns_[c];
+    if (!from.has_reading) continue;
+    EnvelopeColumn& into = columns_[c];
+    into.low = into.has_reading ? std::min(into.low, from.low) : from.low;
+    into.high = into.has_reading ? std::max(into.high, from.high) : from.high;
+    into.has_reading = true;
+  }
+  if (later.has_reading_) {
+    low_ = has_reading_ ? std::min(low_, later.low_) : later.low_;
+    high_ = has_reading_ ? std::max(high_, later.high_) : later.high_;
+    has_reading_ = true;
+  }
+  all_finite_ = all_finite_ && later.all_finite_;
+  overrun_ = overrun_ || later.overrun_;
+  lines_taken_ = later.lines_taken_;
+  current_ = later.current_;
+  next_boundary_ = later.next_boundary_;
 }
 
 // The boundaries are worked out once per column, not per line: a line only compares its index
@@ -61,6 +90,79 @@ void ColumnEnvelope::Keep(Reading value) {
 }
 
 bool ColumnEnvelope::AddBadLine() { return TakeLine(); }
+
+void ColumnEnvelope::KeepRange(Reading low, Reading high) {
+  EnvelopeColumn& column = columns_[static_cast<std::size_t>(current_)];
+  column.low = column.has_reading ? std::min(column.low, low) : low;
+  column.high = column.has_reading ? std::max(column.high, high) : high;
+  column.has_reading = true;
+  low_ = has_reading_ ? std::min(low_, low) : low;
+  high_ = has_reading_ ? std::max(high_, high) : high;
+  has_reading_ = true;
+}
+
+// A file of a million lines gives each column some 1700 of them: the column's bounds stay in
+// registers over all of its lines, rather than being loaded and stored for every one.
+bool ColumnEnvelope::AddLines(std::span<const Reading> values, std::span<const bool> bad) {
+  const std::size_t count = bad.empty() ? values.size() : std::min(values.size(), bad.size());
+  std::size_t k = 0;
+  while (k < count) {
+    if (lines_taken_ >= line_count_) {
+      overrun_ = true;
+      return false;
+    }
+    while (current_ + 1 < kColumns && lines_taken_ >= next_boundary_) {
+      ++current_;
+      next_boundary_ = FirstLineOfColumn(current_ + 1, line_count_);
+    }
+    const std::int64_t column_end = current_ + 1 < kColumns ? next_boundary_ : line_count_;
+    const std::size_t run = static_cast<std::size_t>(
+        std::min(static_cast<std::int64_t>(count - k), column_end - lines_taken_));
+    Reading low = std::numeric_limits<Reading>::infinity();
+    Reading high = -std::numeric_limits<Reading>::infinity();
+    bool any = false;
+    bool finite = true;
+    if (bad.empty()) {
+      // Every line a reading: four bounds side by side, so that no comparison waits for the one
+      // before it. A value less itself is 0 exactly when it is finite.
+      std::array<Reading, 4> lows{low, low, low, low};
+      std::array<Reading, 4> highs{high, high, high, high};
+      std::array<Reading, 4> zeros{};
+      std::size_t i = k;
+      for (; i + 4 <= k + run; i += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+          const Reading value = values[i + lane];
+          lows[lane] = value < lows[lane] ? value : lows[lane];
+          highs[lane] = value > highs[lane] ? value : highs[lane];
+          zeros[lane] += value - value;
+        }
+      }
+      for (; i < k + run; ++i) {
+        lows[0] = values[i] < lows[0] ? values[i] : lows[0];
+        highs[0] = values[i] > highs[0] ? values[i] : highs[0];
+        zeros[0] += values[i] - values[i];
+      }
+      low = std::min({lows[0], lows[1], lows[2], lows[3]});
+      high = std::max({highs[0], highs[1], highs[2], highs[3]});
+      any = run > 0;
+      finite = zeros[0] + zeros[1] + zeros[2] + zeros[3] == 0.0;
+    } else {
+      for (std::size_t i = k; i < k + run; ++i) {
+        if (bad[i]) continue;
+        const Reading value = values[i];
+        low = value < low ? value : low;
+        high = value > high ? value : high;
+        finite = finite && std::isfinite(value);
+        any = true;
+      }
+    }
+    if (!finite) all_finite_ = false;
+    if (any) KeepRange(low, high);
+    lines_taken_ += static_cast<std::int64_t>(run);
+    k += run;
+  }
+  return true;
+}
 
 bool ColumnEnvelope::TakeLineAt(int column) {
   if (lines_taken_ >= line_count_) {

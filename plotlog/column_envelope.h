@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "common/reading_text.h"
 #include "plotlog/plot_columns.h"
@@ -33,11 +34,20 @@ class ColumnEnvelope {
 
   // Forgets everything and expects `line_count` lines (good and bad); a count below 1 takes none.
   void Start(std::int64_t line_count);
+  // The same, for gathering from line `first_index` (from 0) on: the lines before it are
+  // another envelope's, to be merged with this one (Merge).
+  void StartAt(std::int64_t line_count, std::int64_t first_index);
+  // Takes in the lines `later` gathered, which follow on from this one's last line.
+  void Merge(const ColumnEnvelope& later);
 
   // The next line, in file order. False, and nothing kept, once `line_count` lines have come:
   // the file has grown since it was counted.
   bool AddReading(Reading value);
   bool AddBadLine();
+  // The next lines, in file order, as AddReading for values[k] and AddBadLine where bad[k]
+  // (`bad` empty: every line is a reading): the lines of one column gathered at a time. False
+  // once `line_count` lines have come, the lines past them not kept.
+  bool AddLines(std::span<const Reading> values, std::span<const bool> bad);
   // The next line, placed in `column` (0 to 599) by its time rather than by its number; not to
   // be mixed with the two above in one gathering.
   bool AddReadingAt(int column, Reading value);
@@ -66,6 +76,8 @@ class ColumnEnvelope {
   bool TakeLineAt(int column);
   // Takes a reading into the current column and the range.
   void Keep(Reading value);
+  // Takes the lowest and highest of readings gathered for the current column.
+  void KeepRange(Reading low, Reading high);
 
   std::array<EnvelopeColumn, kColumns> columns_{};
   std::int64_t line_count_ = 0;

@@ -13,6 +13,34 @@ constexpr std::byte kCarriageReturn{0x0D};
 constexpr std::byte kLineFeed{0x0A};
 constexpr std::byte kEndOfText{0x1A};
 
+// The line ends among bytes that hold no Ctrl-Z: every CR, and every LF but one right after a
+// CR (`after_carriage_return`: the byte before the first was one). Counted 128 bytes at a time
+// in 8-bit counters (128 bytes hold at most 128 ends), a loop compilers turn into vector
+// instructions: a few hundredths of a nanosecond a byte.
+std::int64_t CountLineEnds(const std::byte* bytes, std::size_t size, bool after_carriage_return) {
+  constexpr std::size_t kChunk = 128;
+  const auto* const text = reinterpret_cast<const unsigned char*>(bytes);
+  std::int64_t ends = 0;
+  std::size_t at = 0;
+  // Each chunk looks at the byte after it for a CR's LF, so the last byte goes the plain way.
+  for (; size - at > kChunk; at += kChunk) {
+    unsigned char chunk_ends = 0;
+    unsigned char pairs = 0;
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      const unsigned char byte = text[at + i];
+      chunk_ends = static_cast<unsigned char>(chunk_ends + (byte == 0x0D) + (byte == 0x0A));
+      pairs = static_cast<unsigned char>(pairs + ((byte == 0x0D) & (text[at + i + 1] == 0x0A)));
+    }
+    ends += chunk_ends - pairs;
+  }
+  for (; at < size; ++at) {
+    ends += (text[at] == 0x0D || text[at] == 0x0A) ? 1 : 0;
+    if (text[at] == 0x0D && at + 1 < size && text[at + 1] == 0x0A) --ends;
+  }
+  if (after_carriage_return && size > 0 && text[0] == 0x0A) --ends;
+  return ends;
+}
+
 }  // namespace
 
 bool ReadingLines::Open(std::string_view name, bool whole_lines_only) {
@@ -25,6 +53,7 @@ bool ReadingLines::Open(std::string_view name, bool whole_lines_only) {
   error_ = 0;
   ended_ = false;
   position_ = filled_ = 0;
+  offset_ = 0;
   return true;
 }
 
@@ -36,6 +65,7 @@ void ReadingLines::OpenStandardInput() {
   error_ = 0;
   ended_ = false;
   position_ = filled_ = 0;
+  offset_ = 0;
 }
 
 void ReadingLines::Close() {
@@ -47,6 +77,7 @@ bool ReadingLines::Fill() {
   if (position_ < filled_) return true;
   if (ended_ || handle_ < 0) return false;
   const platform::TransferResult got = platform::ReadFile(handle_, buffer_.data(), buffer_.size());
+  offset_ += filled_;
   position_ = 0;
   filled_ = got.count;
   if (got.error != 0) error_ = got.error;
@@ -54,7 +85,17 @@ bool ReadingLines::Fill() {
   return got.count > 0;
 }
 
-ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
+bool ReadingLines::SkipTo(std::uint64_t offset) {
+  while (offset_ + filled_ <= offset) {
+    position_ = filled_;
+    if (!Fill()) return false;
+  }
+  if (offset < offset_ + position_) return false;
+  position_ = static_cast<std::size_t>(offset - offset_);
+  return true;
+}
+
+ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool, std::uint64_t split_near) {
   Count count;
   // Every byte of a line, its line end included, counts toward the longest line, as the field
   // reader counts them.
@@ -68,6 +109,36 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
     const std::byte* const bytes = buffer_.data();
     const std::size_t end = filled_;
     std::size_t at = position_;
+    // Nearly every read: no Ctrl-Z, and the line that runs on from the read before (if any)
+    // cannot pass the longest line even if it takes all of this one. Then only the ends count,
+    // and the bytes after the last of them.
+    const std::size_t size = end - at;
+    if (std::memchr(bytes + at, 0x1A, size) == nullptr && line_bytes + size <= common::kLongestReadingLine) {
+      // The line after the first LF from `split_near` on starts there, whatever came before
+      // the LF; the lines before it are those that ended up to it.
+      if (split_near != 0 && count.split_offset == 0 && offset_ + end > split_near) {
+        const std::size_t from = split_near > offset_ + at ? static_cast<std::size_t>(split_near - offset_) : at;
+        if (const void* found = std::memchr(bytes + from, 0x0A, end - from); found != nullptr) {
+          const auto feed = static_cast<std::size_t>(static_cast<const std::byte*>(found) - bytes);
+          count.split_offset = offset_ + feed + 1;
+          count.split_line = count.lines - (line_open ? 1 : 0) +
+                             CountLineEnds(bytes + at, feed + 1 - at, after_carriage_return);
+        }
+      }
+      // Every line ended here was counted where it opened: the one open before this read
+      // earlier, the others here, with the one left open at its end.
+      std::size_t last = end;
+      while (last > at && bytes[last - 1] != kLineFeed && bytes[last - 1] != kCarriageReturn) --last;
+      // Bytes after the last end (or no end at all): a line is open.
+      const bool open_at_end = last < end;
+      count.lines += CountLineEnds(bytes + at, size, after_carriage_return) - (line_open ? 1 : 0) +
+                     (open_at_end ? 1 : 0);
+      line_bytes = last == at ? (line_open ? line_bytes : 0) + size : end - last;
+      line_open = open_at_end;
+      after_carriage_return = bytes[end - 1] == kCarriageReturn;
+      position_ = end;
+      continue;
+    }
     for (; at < end; ++at) {
       const std::byte next = bytes[at];
       if (after_carriage_return) {
@@ -99,6 +170,11 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
   count.error = error_;
   if (line_open && whole_lines_only_) --count.lines;
   return count;
+}
+
+std::span<const std::byte> ReadingLines::Buffered() {
+  if (!Fill()) return {};
+  return {buffer_.data() + position_, filled_ - position_};
 }
 
 ReadingLines::Next ReadingLines::NextField(common::ReadingFileReader::Field& field) {

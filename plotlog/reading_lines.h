@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/platform/files.h"
@@ -36,13 +37,27 @@ class ReadingLines {
     // counting stopped there.
     std::int64_t too_long_line = 0;
     std::uint16_t error = 0;  // the DOS code of a failed read; counting stopped there
+    // A line's start at or after the byte `split_near` asked for (the first one after a LF),
+    // where a second reader may begin: its byte in the file, and the count of lines before it.
+    // 0 when none was found.
+    std::uint64_t split_offset = 0;
+    std::int64_t split_line = 0;
   };
   // Counts the lines to the end, as NextField would give them, handing every byte read to
-  // `spool` when there is one.
-  Count CountLines(ReadingSpool* spool);
+  // `spool` when there is one; with `split_near`, finds a line's start from there on.
+  Count CountLines(ReadingSpool* spool, std::uint64_t split_near = 0);
+  // Passes over the bytes up to the file's byte `offset`. False when the file ends before it or
+  // cannot be read.
+  bool SkipTo(std::uint64_t offset);
 
   enum class Next { kLine, kEnd, kTooLong, kFailed };
   Next NextField(common::ReadingFileReader::Field& field);
+
+  // The bytes read and not yet taken, read on when there are none; empty at the end or on a
+  // failed read (NextField then says which). For taking many short lines at a time
+  // (ConvertShortLines): Skip(n) passes over the first n of them, which must be whole lines.
+  std::span<const std::byte> Buffered();
+  void Skip(std::size_t bytes) { position_ += bytes; }
   // The DOS code of the read that failed (kFailed).
   std::uint16_t error() const { return error_; }
 
@@ -56,7 +71,10 @@ class ReadingLines {
   bool ended_ = false;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  std::array<std::byte, 1 << 16> buffer_{};
+  std::uint64_t offset_ = 0;  // the file's byte in buffer_[0]
+  // Not zeroed: only bytes read are looked at, and zeroing would touch all 64 KB, page by
+  // page, in every run, even one that reads a short file.
+  std::array<std::byte, 1 << 16> buffer_;
 };
 
 }  // namespace plotlog

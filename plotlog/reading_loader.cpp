@@ -1,6 +1,11 @@
 #include "plotlog/reading_loader.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
@@ -20,51 +25,164 @@ std::string TooLong(std::int64_t line) {
 
 }  // namespace
 
-std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool) {
-  const ReadingLines::Count count = lines.CountLines(spool);
+std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool,
+                               std::uint64_t split_near, SecondReader* split) {
+  const ReadingLines::Count count = lines.CountLines(spool, split != nullptr ? split_near : 0);
   if (count.too_long_line != 0) console.exit_path.GiveUp(TooLong(count.too_long_line));
   console.errors.SetPendingError(count.error);
   console.errors.CheckIoResult();
+  if (split != nullptr) {
+    split->offset = count.split_offset;
+    split->lines_before = count.split_offset != 0 ? count.split_line : 0;
+  }
   return count.lines;
 }
 
+namespace {
+
+// How far TakeLines came: the first line it did not take, and unless it took them all, what the
+// lines said there.
+struct TakenLines {
+  std::int64_t next_line = 1;
+  ReadingLines::Next next = ReadingLines::Next::kLine;
+  std::int64_t bad_lines = 0;  // drawn lines that are not readings
+};
+
+// Lines `line` to `last` of the file from `lines`, which stand at line `line`: the drawn ones
+// into the table (when there is one) and the envelope (when there is one), their faults
+// reported. Lines are taken many at a time, short ones straight from the buffer; a batch never
+// spans the start or the end of the selection, so each is drawn or passed over as a whole.
+TakenLines TakeLines(ReadingLines& lines, std::int64_t line, std::int64_t last, const LineSelection& selection,
+                     ReadingTable* table, ColumnEnvelope* envelope, common::ConsoleOutput* report) {
+  constexpr std::size_t kBatch = 256;
+  std::array<Reading, kBatch> values;
+  std::array<bool, kBatch> bad;
+  common::ReadingFileReader::Field field;
+  TakenLines taken;
+  while (line <= last) {
+    const bool drawn = selection.Holds(line);
+    std::int64_t stop = last + 1;
+    if (drawn) {
+      stop = std::min(stop, selection.first_line + selection.count);
+    } else if (line < selection.first_line) {
+      stop = std::min(stop, selection.first_line);
+    }
+    const auto most = static_cast<std::size_t>(std::min<std::int64_t>(kBatch, stop - line));
+    const ShortLines quick =
+        ConvertShortLines(lines.Buffered(), std::span<Reading>(values.data(), most), std::span<bool>(bad.data(), most));
+    std::size_t count = quick.lines;
+    std::size_t bad_lines = quick.bad_lines;
+    if (count > 0) {
+      lines.Skip(quick.bytes);
+    } else {
+      // A line the quick way does not take: long, at the end of the buffer or of the file.
+      taken.next = lines.NextField(field);
+      if (taken.next != ReadingLines::Next::kLine) break;
+      const ParsedReading parsed = ParseDrawnField(field.view());
+      values[0] = parsed.value;
+      bad[0] = parsed.error_position != 0;
+      count = 1;
+      bad_lines = bad[0] ? 1 : 0;
+    }
+    if (drawn) {
+      const std::int64_t first_entry = selection.IndexOf(line) + 1;
+      const std::int64_t stored = table == nullptr ? 0 : std::min<std::int64_t>(static_cast<std::int64_t>(count),
+                                                                               ReadingTable::kCapacity - first_entry + 1);
+      for (std::int64_t k = 0; k < stored; ++k) {
+        const auto entry = static_cast<std::size_t>(first_entry + k);
+        table->entries[entry] = values[static_cast<std::size_t>(k)];
+        table->bad[entry] = bad[static_cast<std::size_t>(k)];
+      }
+      taken.bad_lines += static_cast<std::int64_t>(bad_lines);
+      if (report != nullptr && bad_lines > 0) {
+        for (std::size_t k = 0; k < count; ++k) {
+          if (!bad[k]) continue;
+          report->WriteText("Error in data");
+          report->WriteInteger(line + static_cast<std::int64_t>(k), 0);
+          report->EndLine();
+        }
+      }
+      if (envelope != nullptr) {
+        envelope->AddLines(std::span<const Reading>(values.data(), count),
+                           std::span<const bool>(bad.data(), bad_lines > 0 ? count : 0));
+      }
+    }
+    line += static_cast<std::int64_t>(count);
+  }
+  taken.next_line = line;
+  return taken;
+}
+
+// The later lines of the file, from `second`, by a reader of its own: true when they are all
+// readings, as many as counted, and the file ends after them.
+struct LaterLines {
+  bool whole = false;
+  std::int64_t bad_lines = 0;
+};
+
+LaterLines TakeLaterLines(const SecondReader& second, const LineSelection& selection, std::int64_t line_count,
+                          ColumnEnvelope& envelope) {
+  // Static, as the first reader's buffer is: 64 KB nobody else uses at the same time.
+  static ReadingLines lines;
+  LaterLines later;
+  if (!lines.Open(second.name, false)) return later;
+  if (lines.SkipTo(second.offset)) {
+    envelope.StartAt(selection.count, second.lines_before);
+    const TakenLines taken =
+        TakeLines(lines, second.lines_before + 1, line_count, selection, nullptr, &envelope, nullptr);
+    common::ReadingFileReader::Field field;
+    later.whole = taken.next == ReadingLines::Next::kLine && taken.next_line == line_count + 1 &&
+                  lines.NextField(field) == ReadingLines::Next::kEnd && envelope.Complete();
+    later.bad_lines = taken.bad_lines;
+  }
+  lines.Close();
+  return later;
+}
+
+}  // namespace
+
 DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, std::int64_t line_count,
                           bool growth_allowed, ReadingTable& table, ColumnEnvelope* envelope,
-                          common::ConsoleOutput* report) {
+                          common::ConsoleOutput* report, const SecondReader* second) {
   DrawnLines result;
   table = ReadingTable{};
   table.first_line = selection.first_line;
   table.count = selection.count;
   if (envelope != nullptr) envelope->Start(selection.count);
-  common::ReadingFileReader::Field field;
-  std::int64_t line = 1;
-  ReadingLines::Next next = ReadingLines::Next::kEnd;
-  // Past the counted lines the file has grown: that is known at once, and nothing more is read.
-  for (; line <= line_count && (next = lines.NextField(field)) == ReadingLines::Next::kLine; ++line) {
-    if (!selection.Holds(line)) continue;
-    const ParsedReading parsed = ParseDrawnField(field.view());
-    const bool bad = parsed.error_position != 0;
-    const std::int64_t entry = selection.IndexOf(line) + 1;
-    if (entry <= ReadingTable::kCapacity) {
-      table.entries[static_cast<std::size_t>(entry)] = parsed.value;
-      table.bad[static_cast<std::size_t>(entry)] = bad;
+  TakenLines taken;
+  const bool two_readers = second != nullptr && !growth_allowed && envelope != nullptr && selection.first_line == 1 &&
+                           selection.count == line_count && second->lines_before >= ReadingTable::kCapacity &&
+                           second->lines_before < line_count;
+  if (two_readers) {
+    static ColumnEnvelope later_envelope;
+    LaterLines later;
+    // A system that gives no thread leaves the later lines to this one.
+    std::thread later_reader;
+    try {
+      later_reader = std::thread([&] { later = TakeLaterLines(*second, selection, line_count, later_envelope); });
+    } catch (const std::system_error&) {
     }
-    if (bad) {
-      ++table.bad_count;
-      if (report != nullptr) {
-        report->WriteText("Error in data");
-        report->WriteInteger(line, 0);
-        report->EndLine();
-      }
+    taken = TakeLines(lines, 1, second->lines_before, selection, &table, envelope, report);
+    if (later_reader.joinable()) later_reader.join();
+    const bool first_whole = taken.next == ReadingLines::Next::kLine && taken.next_line == second->lines_before + 1;
+    if (first_whole && later.whole && (later.bad_lines == 0 || report == nullptr)) {
+      envelope->Merge(later_envelope);
+      table.bad_count = taken.bad_lines + later.bad_lines;
+      lines.Close();
+      return result;
     }
-    if (envelope != nullptr) {
-      if (bad) {
-        envelope->AddBadLine();
-      } else {
-        envelope->AddReading(parsed.value);
-      }
+    if (first_whole) {
+      const std::int64_t earlier_bad = taken.bad_lines;
+      taken = TakeLines(lines, taken.next_line, line_count, selection, &table, envelope, report);
+      taken.bad_lines += earlier_bad;
     }
+  } else {
+    // Past the counted lines the file has grown: that is known at once, and nothing more is read.
+    taken = TakeLines(lines, 1, line_count, selection, &table, envelope, report);
   }
+  table.bad_count = taken.bad_lines;
+  const std::int64_t line = taken.next_line;
+  const ReadingLines::Next next = taken.next;
   if (next == ReadingLines::Next::kTooLong) {
     result.problem = TooLong(line);
     return result;
@@ -74,6 +192,7 @@ DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, s
     result.error = lines.error();
     return result;
   }
+  common::ReadingFileReader::Field field;
   const bool grown = !growth_allowed && line > line_count && lines.NextField(field) == ReadingLines::Next::kLine;
   lines.Close();
   if (line - 1 != line_count || grown || (envelope != nullptr && !envelope->Complete())) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/exit_path.h"
+#include "common/platform/new_file.h"
 
 namespace plotlog {
 
@@ -23,13 +24,13 @@ std::string ReadingSpool::Create(common::ExitPath& exit_path) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) return "no temporary folder: " + error.message();
-  // "x": created here or not at all, so that no file or link put in the shared folder beforehand
+  // Created here or not at all, so that no file or link put in the shared folder beforehand
   // is written through. A name taken by another run is passed over.
   std::random_device random;
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
     name_ = (folder / ("plotlog-" + std::to_string(random()) + ".tmp")).string();
     errno = 0;
-    file_ = std::fopen(name_.c_str(), "wbx");
+    file_ = platform::CreateNewFile(name_);
     if (file_ == nullptr && errno != EEXIST) return name_ + ": " + std::strerror(errno);
   }
   if (file_ == nullptr) return "no free name in " + folder.string();

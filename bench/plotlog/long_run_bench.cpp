@@ -1,6 +1,8 @@
 // plotlog drawing a long file (1,000,000 readings) as a whole process, from exec to exit,
 // against gnuplot drawing the same file with lines into a PNG of the same size; the peak memory
 // of each beside its time. Both are started the same way (fork, exec, wait4) and taken in turns.
+// Then plotlog alone, once, on 10,000,000 readings (80 MB), which it must draw without holding
+// them: its peak memory against the 16 MB it may use.
 //
 // Usage: plotlog_long_vs_gnuplot PLOTLOG [RUNS]
 #include <chrono>
@@ -15,8 +17,18 @@
 namespace {
 
 constexpr int kReadings = 1000000;
+constexpr int kManyReadings = 10000000;
+constexpr long kManyReadingsPeakKb = 16 * 1024;
 
 using bench::RunFigures;
+
+void WriteReadings(const std::string& path, int count) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (int k = 0; k < count; ++k) {
+    std::fprintf(file, "%6.1f\r\n", 18 + 7 * std::sin(k * 0.0105) + 0.4 * std::sin(k * 1.7));
+  }
+  std::fclose(file);
+}
 
 // No terminal, output to /dev/null; false when the program did not end with status 0.
 bool TimedRun(const std::vector<std::string>& words, const std::string& folder, RunFigures& total) {
@@ -36,11 +48,7 @@ int main(int argc, char** argv) {
   const std::string folder = ::mkdtemp(pattern);
 
   // Almost two years of readings, one a minute, in the reading file's own form.
-  FILE* file = std::fopen((folder + "/r1m.txt").c_str(), "wb");
-  for (int k = 0; k < kReadings; ++k) {
-    std::fprintf(file, "%6.1f\r\n", 18 + 7 * std::sin(k * 0.0105) + 0.4 * std::sin(k * 1.7));
-  }
-  std::fclose(file);
+  WriteReadings(folder + "/r1m.txt", kReadings);
 
   const std::vector<std::string> plot = {plotlog, "-i", "r1m.txt", "--interval", "1m", "--display", "none", "--png", "plotlog.png"};
   const std::vector<std::string> gnuplot = {
@@ -67,6 +75,17 @@ int main(int argc, char** argv) {
   std::printf("plotlog: %.1f ms per run (%d runs), CPU %.1f ms, peak %ld KB\n", plot_total.wall_ms / runs, runs,
               plot_total.cpu_ms / runs, plot_total.peak_kb);
   std::printf("plotlog is %.1f times as fast as gnuplot\n", gnuplot_total.wall_ms / plot_total.wall_ms);
+
+  // Twenty years of readings: the peak is the program's own room, not the file's.
+  WriteReadings(folder + "/r10m.txt", kManyReadings);
+  RunFigures many;
+  const bool many_drawn =
+      TimedRun({plotlog, "-i", "r10m.txt", "--interval", "1m", "--display", "none", "--png", "plotlog10m.png"}, folder,
+               many);
+  // A line of its own after the comparison, which scripts/bench reads as before.
+  std::printf("plotlog 10,000,000 readings: %s, %.1f ms, CPU %.1f ms, peak %ld KB (target under %ld KB: %s)\n",
+              many_drawn ? "drawn" : "NOT DRAWN", many.wall_ms, many.cpu_ms, many.peak_kb, kManyReadingsPeakKb,
+              many_drawn && many.peak_kb < kManyReadingsPeakKb ? "PASS" : "FAIL");
   std::system(("rm -rf '" + folder + "'").c_str());
   return 0;
 }

@@ -4,6 +4,7 @@
 // no pipe), so the figures are the programs' own.
 //
 // Usage: plotlog_vs_gnuplot PLOTLOG [RUNS]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,12 @@ double TimedRun(const std::vector<std::string>& words, const char* answers, doub
   const bool ok = bench::RunDetached(words, work_folder, answers, figures);
   cpu_ms += figures.cpu_ms;
   return ok ? figures.wall_ms : -1;
+}
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  const std::size_t n = samples.size();
+  return n == 0 ? 0.0 : n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
 }  // namespace
@@ -75,14 +82,24 @@ int main(int argc, char** argv) {
   double gnuplot_total = 0;
   double plot_cpu = 0;
   double gnuplot_cpu = 0;
+  std::vector<double> plot_walls;
+  std::vector<double> gnuplot_walls;
   for (int i = 0; i < runs; ++i) {
-    gnuplot_total += TimedRun(gnuplot, nullptr, gnuplot_cpu);
-    plot_total += TimedRun(plot, answers.c_str(), plot_cpu);
+    gnuplot_walls.push_back(TimedRun(gnuplot, nullptr, gnuplot_cpu));
+    plot_walls.push_back(TimedRun(plot, answers.c_str(), plot_cpu));
+    gnuplot_total += gnuplot_walls.back();
+    plot_total += plot_walls.back();
   }
   std::printf("gnuplot: %.2f ms per run (%d runs), CPU %.2f ms\n", gnuplot_total / runs, runs, gnuplot_cpu / runs);
   std::printf("plotlog: %.2f ms per run (%d runs), CPU %.2f ms\n", plot_total / runs, runs, plot_cpu / runs);
   std::printf("plotlog is %.1f times as fast as gnuplot (CPU: %.1f times as little)\n", gnuplot_total / plot_total,
               gnuplot_cpu / (plot_cpu > 0 ? plot_cpu : 1e-3));
+  // The middle runs beside the means: a few runs that waited for a processor on a busy machine
+  // move a mean far more than a median.
+  const double plot_median = Median(plot_walls);
+  const double gnuplot_median = Median(gnuplot_walls);
+  std::printf("medians: plotlog %.2f ms, gnuplot %.2f ms: %.1f times as fast\n", plot_median, gnuplot_median,
+              gnuplot_median / plot_median);
   std::system(("rm -rf '" + work_folder + "'").c_str());
   return 0;
 }

@@ -5,14 +5,14 @@
 // folded in, since the one wait watches one descriptor besides the keys and the signals.
 #pragma once
 
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace platform {
 
 class FileWatch {
  public:
-  FileWatch() = default;
+  FileWatch();
   ~FileWatch();
   FileWatch(const FileWatch&) = delete;
   FileWatch& operator=(const FileWatch&) = delete;
@@ -23,17 +23,17 @@ class FileWatch {
   // Wakes the wait also when `descriptor` is readable; -1 takes back an earlier one.
   void AlsoWakeOn(int descriptor);
   // Readable when the file (or the descriptor folded in) may have changed; -1 when nothing is
-  // watched.
-  int Descriptor() const { return wake_descriptor_; }
+  // watched. On Windows, the number the one wait knows the watch's notices by.
+  int Descriptor() const;
   // Takes what woke the wait, so that the next wait blocks again. True when the file changed;
   // changes to other entries of its folder are passed over.
   bool TakeChanges();
 
  private:
-  std::string name_;  // the file's name within its folder
-  int watch_descriptor_ = -1;
-  int wake_descriptor_ = -1;
-  int also_ = -1;
+  // What the system keeps for the watch (the file's name within its folder, its handles), in
+  // the system's own file.
+  struct Native;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "common/console_dialogue.h"
 #include "common/platform/clock.h"
 #include "common/platform/terminal.h"
-#include "plotlog/display/sdl_graph_window.h"
+#include "plotlog/display/graph_window.h"
 #include "plotlog/display/terminal_probe.h"
 #include "plotlog/views/graph_view.h"
 #include "plotlog/views/terminal_picture_views.h"
@@ -72,7 +72,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested, TerminalLink& console) {
     case DisplayKind::kKitty:
       return ChooseTerminalGraphics(requested, console);
     case DisplayKind::kWindow:
-      if (!SdlGraphWindow::FindDriver(false, choice.window_driver, reason)) {
+      if (!FindGraphWindowDriver(false, choice.window_driver, reason)) {
         choice.unavailable = Refusal(requested, reason);
       }
       return choice;
@@ -93,7 +93,7 @@ DisplayChoice ChooseDisplay(DisplayKind requested, TerminalLink& console) {
       return choice;
     }
   }
-  if (SdlGraphWindow::FindDriver(true, choice.window_driver, reason)) {
+  if (FindGraphWindowDriver(true, choice.window_driver, reason)) {
     choice.kind = DisplayKind::kWindow;
     return choice;
   }

@@ -1,6 +1,7 @@
 #include "plotlog/display/sdl_graph_window.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "plotlog/display/sdl_event_descriptor.h"
 #include "plotlog/display/sdl_library.h"
@@ -12,9 +13,6 @@ namespace {
 
 // Set once the library has been loaded; every use below comes after that.
 const SdlLibrary* sdl = nullptr;
-
-// Room kept free on the desktop for the window's frame and title bar.
-constexpr int kFrameAllowance = 64;
 
 bool Present(const char* variable) {
   const char* value = std::getenv(variable);
@@ -78,6 +76,12 @@ bool SdlGraphWindow::FindDriver(bool desktop_only, std::string& driver, std::str
   return true;
 }
 
+bool FindGraphWindowDriver(bool desktop_only, std::string& driver, std::string& reason) {
+  return SdlGraphWindow::FindDriver(desktop_only, driver, reason);
+}
+
+std::unique_ptr<GraphWindow> NewGraphWindow() { return std::make_unique<SdlGraphWindow>(); }
+
 SdlGraphWindow::~SdlGraphWindow() { Close(); }
 
 bool SdlGraphWindow::Open(const std::string& driver, const PlanarScreen& screen, std::string_view title,
@@ -95,8 +99,8 @@ bool SdlGraphWindow::Open(const std::string& driver, const PlanarScreen& screen,
 
   int scale = 1;
   SDL_Rect usable{};
-  if (sdl->GetDisplayUsableBounds(0, &usable) == 0) scale = WholeScaleFor(usable.w, usable.h - kFrameAllowance);
-  const std::string name(title.empty() ? std::string_view("plotlog") : title);
+  if (sdl->GetDisplayUsableBounds(0, &usable) == 0) scale = WholeScaleFor(usable.w, usable.h - kWindowFrameAllowance);
+  const std::string name = GraphWindowTitle(title);
   window_ = sdl->CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              PlanarScreen::kWidth * scale, PlanarScreen::kHeight * scale,
                              SDL_WINDOW_RESIZABLE);

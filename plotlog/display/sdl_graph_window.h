@@ -6,39 +6,33 @@
 #include <string>
 #include <string_view>
 
+#include "plotlog/display/graph_window.h"
 #include "plotlog/planar_screen.h"
 
 struct SDL_Window;
 
 namespace plotlog {
 
-class SdlGraphWindow {
+class SdlGraphWindow final : public GraphWindow {
  public:
-  enum class Event { kNone, kKey, kClosed };
-
   // Whether SDL can open a video driver here. `desktop_only` leaves the console's KMS/DRM out
   // (a desktop must be running); without it that driver is tried last. On success `driver` is
   // the one found, for Open; otherwise `reason` says in a few words why there is none.
   static bool FindDriver(bool desktop_only, std::string& driver, std::string& reason);
 
   SdlGraphWindow() = default;
-  ~SdlGraphWindow();
+  ~SdlGraphWindow() override;
   SdlGraphWindow(const SdlGraphWindow&) = delete;
   SdlGraphWindow& operator=(const SdlGraphWindow&) = delete;
 
-  // Opens the window, as large as whole factors allow on the desktop, and paints the screen.
-  bool Open(const std::string& driver, const PlanarScreen& screen, std::string_view title, std::string& reason);
+  bool Open(const std::string& driver, const PlanarScreen& screen, std::string_view title,
+            std::string& reason) override;
   // Readable when the window's connection has events; -1 when the driver gives none to wait on
   // (the caller then wakes now and then).
-  int EventDescriptor() const { return event_descriptor_; }
-  // Handles everything the window has received (repainting as needed) and says whether a key
-  // was pressed in it or it was closed. Leaves nothing queued, so that the next wait on
-  // EventDescriptor() blocks until something new arrives.
-  Event HandleEvents();
-  // Paints a changed screen in the open window.
-  void ShowScreen(const PlanarScreen& screen);
-  // Safe to call twice.
-  void Close();
+  int EventDescriptor() const override { return event_descriptor_; }
+  Event HandleEvents() override;
+  void ShowScreen(const PlanarScreen& screen) override;
+  void Close() override;
 
  private:
   void Paint();

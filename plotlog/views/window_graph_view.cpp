@@ -16,7 +16,7 @@ constexpr int kWindowLookMilliseconds = 50;
 }  // namespace
 
 void WindowGraphView::Show(const PlanarScreen& screen, const GraphLabels& labels, std::string_view title) {
-  window_ = std::make_unique<SdlGraphWindow>();
+  window_ = NewGraphWindow();
   std::string reason;
   screen_ = &screen;
   if (window_->Open(driver_, screen, title, reason)) return;
@@ -34,7 +34,7 @@ void WindowGraphView::WaitForKey() {
   const bool terminal = platform::ConsoleIsTerminal();
   for (;;) {
     console_.keys.ActOnSignals();  // a resize or a stop leaves the window as it is
-    if (window_->HandleEvents() != SdlGraphWindow::Event::kNone) return;
+    if (window_->HandleEvents() != GraphWindow::Event::kNone) return;
     if (terminal && GraphKeyWaiting(console_.keys, keys_)) return;
     const int descriptor = window_->EventDescriptor();
     platform::WaitForInput(terminal, descriptor, descriptor >= 0 ? -1 : kWindowLookMilliseconds);
@@ -46,7 +46,7 @@ GraphView::Wake WindowGraphView::WaitForKeyOr(int descriptor, int timeout_ms) {
   if (!window_) return Wake::kKey;
   const bool terminal = platform::ConsoleIsTerminal();
   console_.keys.ActOnSignals();
-  if (window_->HandleEvents() != SdlGraphWindow::Event::kNone) return Wake::kKey;
+  if (window_->HandleEvents() != GraphWindow::Event::kNone) return Wake::kKey;
   if (terminal && GraphKeyWaiting(console_.keys, keys_)) return Wake::kKey;
   // `descriptor` wakes on the window's own events too (OwnDescriptor); a driver that offers
   // none is looked at as WaitForKey looks at it.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "plotlog/display/sdl_graph_window.h"
+#include "plotlog/display/graph_window.h"
 #include "plotlog/views/graph_view.h"
 #include "plotlog/views/key_filter.h"
 
@@ -34,7 +34,7 @@ class WindowGraphView final : public GraphView {
   common::ConsoleDialogue& console_;
   std::string driver_;
   KeyFilter* keys_;
-  std::unique_ptr<SdlGraphWindow> window_;
+  std::unique_ptr<GraphWindow> window_;
   // Used when the window cannot be opened after all (the display went away since the start).
   std::unique_ptr<GraphView> fallback_;
   const PlanarScreen* screen_ = nullptr;  // set while the window is open

@@ -8,6 +8,7 @@
 
 #include "common/platform/files.h"
 #include "common/platform/windows/win32_windows.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ namespace dos = platform::dos_error;
 
 class WindowsFiles : public testing::Test {
  protected:
-  WindowsFiles() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("templogger-files-" + std::to_string(::GetCurrentProcessId()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  ~WindowsFiles() override { std::filesystem::remove_all(folder_); }
 
   // Names are UTF-8 here, as everywhere above the platform layer (a path's own narrow form is
   // the ANSI code page's).
@@ -34,7 +28,8 @@ class WindowsFiles : public testing::Test {
     return platform::WriteFile(handle, reinterpret_cast<const std::byte*>(text.data()), text.size());
   }
 
-  std::filesystem::path folder_;
+  windows_test::TestFolder folder_owner_{"files"};
+  const std::filesystem::path& folder_ = folder_owner_.path();
 };
 
 TEST_F(WindowsFiles, FailedOpensGiveTheDosCodeAndTheSystemsWords) {

@@ -23,4 +23,13 @@ void ForgetWaitable(int number);
 HANDLE WaitableEvent(int number);
 HANDLE WaitableDevice(int number);
 
+// The thread's window messages as a waitable: `wait` is MsgWaitForMultipleObjectsEx, handed in by
+// the window that needs it so that the programs without windows do not load the window system.
+// It returns WAIT_OBJECT_0 + count when messages wait.
+using MessageWait = DWORD (*)(DWORD count, const HANDLE* handles, DWORD milliseconds);
+int RegisterMessageQueue(MessageWait wait);
+// A wait on `number` wakes for `also` as well (-1: no longer), so that one number stands for
+// both where the wait takes one device (a followed file and a window's messages).
+void WakeAlsoOn(int number, int also);
+
 }  // namespace platform::windows

@@ -1,5 +1,7 @@
 // The one wait: WaitForMultipleObjects on the event the control handler sets, the console's input
-// and the device's pending read, and nothing else. It wakes for exactly these.
+// and the device's pending read (or what else a device number stands for: a folder's change
+// notices, a window's messages, through MsgWaitForMultipleObjectsEx), and nothing else. It wakes
+// for exactly these.
 #include <algorithm>
 #include <array>
 
@@ -22,10 +24,24 @@ bool ending = false;
 struct Waitable {
   HANDLE event = nullptr;
   HANDLE device = nullptr;
+  windows::MessageWait messages = nullptr;  // set for the thread's window messages, which have no event
+  int also = -1;                            // another waitable the same wait wakes for
 };
 // Numbered from here, apart from any file's number, so that a mix-up shows at once.
 constexpr int kFirstWaitableNumber = 100;
 std::array<Waitable, 8> waitables{};
+
+bool InUse(const Waitable& waitable) { return waitable.event != nullptr || waitable.messages != nullptr; }
+
+int Register(const Waitable& waitable) {
+  for (std::size_t slot = 0; slot < waitables.size(); ++slot) {
+    if (!InUse(waitables[slot])) {
+      waitables[slot] = waitable;
+      return kFirstWaitableNumber + static_cast<int>(slot);
+    }
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -35,15 +51,7 @@ namespace windows {
 
 DWORD EndingCallLimit() { return ending ? kEndingWaitMilliseconds : INFINITE; }
 
-int RegisterWaitable(HANDLE event, HANDLE device) {
-  for (std::size_t slot = 0; slot < waitables.size(); ++slot) {
-    if (waitables[slot].event == nullptr) {
-      waitables[slot] = {event, device};
-      return kFirstWaitableNumber + static_cast<int>(slot);
-    }
-  }
-  return -1;
-}
+int RegisterWaitable(HANDLE event, HANDLE device) { return Register({event, device}); }
 
 namespace {
 
@@ -51,10 +59,16 @@ Waitable* Find(int number) {
   const int slot = number - kFirstWaitableNumber;
   if (slot < 0 || slot >= static_cast<int>(waitables.size())) return nullptr;
   Waitable& found = waitables[static_cast<std::size_t>(slot)];
-  return found.event != nullptr ? &found : nullptr;
+  return InUse(found) ? &found : nullptr;
 }
 
 }  // namespace
+
+int RegisterMessageQueue(MessageWait wait) { return Register({nullptr, nullptr, wait}); }
+
+void WakeAlsoOn(int number, int also) {
+  if (Waitable* waitable = Find(number)) waitable->also = also;
+}
 
 void ForgetWaitable(int number) {
   if (Waitable* waitable = Find(number)) *waitable = {};
@@ -102,14 +116,22 @@ bool Signalled(HANDLE handle) { return ::WaitForSingleObject(handle, 0) == WAIT_
 
 WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms) {
   WaitResult result;
-  std::array<HANDLE, 3> watched{};
+  std::array<HANDLE, 4> watched{};
   DWORD count = 0;
   HANDLE wake = windows::SignalWakeEvent();
   if (wake != nullptr) watched[count++] = wake;
   HANDLE console = watch_keys ? windows::ConsoleInputWaitHandle() : nullptr;
   if (console != nullptr) watched[count++] = console;
-  HANDLE device = device_descriptor >= 0 ? windows::WaitableEvent(device_descriptor) : nullptr;
+  // The device, and what it stands for as well; either may be the window messages instead.
+  const Waitable* device_waitable = device_descriptor >= 0 ? windows::Find(device_descriptor) : nullptr;
+  const Waitable* also_waitable = device_waitable != nullptr ? windows::Find(device_waitable->also) : nullptr;
+  HANDLE device = device_waitable != nullptr ? device_waitable->event : nullptr;
   if (device != nullptr) watched[count++] = device;
+  HANDLE also = also_waitable != nullptr ? also_waitable->event : nullptr;
+  if (also != nullptr) watched[count++] = also;
+  windows::MessageWait messages = nullptr;
+  if (device_waitable != nullptr && device_waitable->messages != nullptr) messages = device_waitable->messages;
+  if (also_waitable != nullptr && also_waitable->messages != nullptr) messages = also_waitable->messages;
 
   const std::int64_t deadline = timeout_ms >= 0 ? MonotonicMilliseconds() + timeout_ms : 0;
   for (;;) {
@@ -122,7 +144,14 @@ WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms) 
     // input already waiting.
     if (watch_keys && ConsoleKeyWaiting()) wait_ms = 0;
     DWORD woke = WAIT_TIMEOUT;
-    if (count > 0) {
+    if (messages != nullptr) {
+      woke = messages(count, watched.data(), wait_ms);
+      if (woke == WAIT_FAILED) {
+        result.timed_out = true;
+        return result;
+      }
+      if (woke == WAIT_OBJECT_0 + count) result.device = true;
+    } else if (count > 0) {
       woke = ::WaitForMultipleObjects(count, watched.data(), FALSE, wait_ms);
       if (woke == WAIT_FAILED) {
         result.timed_out = true;
@@ -140,6 +169,7 @@ WaitResult WaitForInput(bool watch_keys, int device_descriptor, int timeout_ms) 
     }
     // A read that ended, with bytes or with a failure: the port's next read says which.
     if (device != nullptr && Signalled(device)) result.device = true;
+    if (also != nullptr && Signalled(also)) result.device = true;
     if (result.signal || result.key || result.device) return result;
     if (woke == WAIT_TIMEOUT) {
       result.timed_out = true;
