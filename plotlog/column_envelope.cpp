@@ -31,32 +31,6 @@ void ColumnEnvelope::Start(std::int64_t line_count) {
   high_ = 0.0;
 }
 
-void ColumnEnvelope::StartAt(std::int64_t line_count, std::int64_t first_index) {
-  Start(line_count);
-  lines_taken_ = first_index < 0 ? 0 : first_index;
-}
-
-void ColumnEnvelope::Merge(const ColumnEnvelope& later) {
-  for (std::size_t c = 0; c < columns_.size(); ++c) {
-    const EnvelopeColumn& from = later.columns_[c];
-    if (!from.has_reading) continue;
-    EnvelopeColumn& into = columns_[c];
-    into.low = into.has_reading ? std::min(into.low, from.low) : from.low;
-    into.high = into.has_reading ? std::max(into.high, from.high) : from.high;
-    into.has_reading = true;
-  }
-  if (later.has_reading_) {
-    low_ = has_reading_ ? std::min(low_, later.low_) : later.low_;
-    high_ = has_reading_ ? std::max(high_, later.high_) : later.high_;
-    has_reading_ = true;
-  }
-  all_finite_ = all_finite_ && later.all_finite_;
-  overrun_ = overrun_ || later.overrun_;
-  lines_taken_ = later.lines_taken_;
-  current_ = later.current_;
-  next_boundary_ = later.next_boundary_;
-}
-
 // The boundaries are worked out once per column, not per line: a line only compares its index
 // with the next boundary.
 bool ColumnEnvelope::TakeLine() {

@@ -34,11 +34,6 @@ class ColumnEnvelope {
 
   // Forgets everything and expects `line_count` lines (good and bad); a count below 1 takes none.
   void Start(std::int64_t line_count);
-  // The same, for gathering from line `first_index` (from 0) on: the lines before it are
-  // another envelope's, to be merged with this one (Merge).
-  void StartAt(std::int64_t line_count, std::int64_t first_index);
-  // Takes in the lines `later` gathered, which follow on from this one's last line.
-  void Merge(const ColumnEnvelope& later);
 
   // The next line, in file order. False, and nothing kept, once `line_count` lines have come:
   // the file has grown since it was counted.

@@ -22,9 +22,6 @@ bool ReadableTwice(const TypedName& name) {
   return !name.empty() && std::filesystem::is_regular_file(std::filesystem::path(name.c_str()), error) && !error;
 }
 
-// Below a megabyte (some 130000 lines) a second reader gains less than starting it costs.
-constexpr std::uintmax_t kTwoReadersFrom = 1 << 20;
-
 std::string Shown(const TypedName& name) { return name.empty() ? std::string("standard input") : std::string(name.view()); }
 
 }  // namespace
@@ -51,18 +48,7 @@ bool LoadDrawnFile(common::ConsoleDialogue& console, const TypedName& name, cons
       console.exit_path.CantOpenExit(name.view(), "");
     }
   }
-  // A long named file is read by two readers at once in the second pass, the second from a
-  // line's start near the middle, found while counting.
-  SecondReader second;
-  std::uint64_t split_near = 0;
-  if (!spool.active() && !being_written) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(name.c_str()), error);
-    // A little past the middle: the second reader first reads its way there.
-    if (!error && size >= kTwoReadersFrom) split_near = size / 2 + size / 32;
-  }
-  const std::int64_t line_count = CountReadingLines(console, lines, spool.active() ? &spool : nullptr, split_near,
-                                                    split_near != 0 ? &second : nullptr);
+  const std::int64_t line_count = CountReadingLines(console, lines, spool.active() ? &spool : nullptr);
   const ReadingRange* range = options.range ? &*options.range : nullptr;
   const LineSelectionResult selected = SelectLines(range, line_count);
   if (line_count > 0 && !selected.error.empty()) {
@@ -86,10 +72,8 @@ bool LoadDrawnFile(common::ConsoleDialogue& console, const TypedName& name, cons
   if (!lines.Open(again, being_written)) {
     console.exit_path.GiveUp(Shown(name) + " changed while it was read: it cannot be opened again");
   }
-  second.name = name.view();
   const DrawnLines drawn = ReadDrawnLines(lines, selected.selection, line_count, being_written, table,
-                                          long_file ? &envelope : nullptr, &console.output,
-                                          second.lines_before > 0 ? &second : nullptr);
+                                          long_file ? &envelope : nullptr, &console.output);
   if (drawn.error != 0) {
     console.errors.SetPendingError(drawn.error);
     console.errors.CheckIoResult();

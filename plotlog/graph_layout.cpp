@@ -181,6 +181,15 @@ void DrawValueAxis(const GraphInput& input, const GraphLayout& layout, PlanarScr
 }
 
 void DrawDataStroke(PlanarScreen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  // Upright (a long graph's column): the three lines are two runs, the stroke's column a pixel
+  // longer at the bottom.
+  if (x1 == x2) {
+    const std::int16_t top = y1 < y2 ? y1 : y2;
+    const std::int16_t bottom = y1 < y2 ? y2 : y1;
+    DrawColumnRun(screen, x1, top, Wrap16(bottom + 1), kGraphColour);
+    DrawColumnRun(screen, Wrap16(x1 - 1), top, bottom, kGraphColour);
+    return;
+  }
   DrawLine(screen, x1, y1, x2, y2, kGraphColour);
   DrawLine(screen, Wrap16(x1 - 1), y1, Wrap16(x2 - 1), y2, kGraphColour);
   DrawLine(screen, x1, Wrap16(y1 + 1), x2, Wrap16(y2 + 1), kGraphColour);

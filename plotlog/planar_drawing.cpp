@@ -13,6 +13,18 @@ void PlotPixel(PlanarScreen& screen, std::int16_t x, std::int16_t y, std::uint8_
   }
 }
 
+void DrawColumnRun(PlanarScreen& screen, std::int16_t x, std::int16_t top, std::int16_t bottom, std::uint8_t colour) {
+  if (x < 0 || x >= PlanarScreen::kWidth) return;
+  const int first = top < 0 ? 0 : top;
+  const int last = bottom >= PlanarScreen::kHeight ? PlanarScreen::kHeight - 1 : bottom;
+  const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+  for (int p = 0; p < PlanarScreen::kPlaneCount; ++p) {
+    if ((colour & (1u << p)) == 0) continue;
+    auto& plane = screen.plane(p);
+    for (int y = first; y <= last; ++y) plane[static_cast<std::size_t>(y * PlanarScreen::kBytesPerRow + (x >> 3))] |= mask;
+  }
+}
+
 void DrawLine(PlanarScreen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2, std::uint8_t colour) {
   DrawLine(

@@ -74,6 +74,11 @@ void DrawLine(PixelSink&& plot, std::int16_t x1, std::int16_t y1, std::int16_t x
 void DrawLine(PlanarScreen& screen, std::int16_t x1, std::int16_t y1, std::int16_t x2,
               std::int16_t y2, std::uint8_t colour);
 
+// The pixels of column x from row `top` to row `bottom` (top <= bottom), both included: the
+// same pixels as the vertical line DrawLine draws between them, set a plane at a time. A long
+// graph's strokes are nearly all vertical, and pixel by pixel they were its slowest part.
+void DrawColumnRun(PlanarScreen& screen, std::int16_t x, std::int16_t top, std::int16_t bottom, std::uint8_t colour);
+
 // The one buffer texts are written from: 0 to 7 characters. A longer text keeps its first 7.
 class LabelText {
  public:

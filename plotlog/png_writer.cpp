@@ -28,7 +28,10 @@ platform::whole_file::Error WriteBeside(const std::filesystem::path& target, con
   std::random_device random;
   platform::whole_file::Error error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::u8string name = u8"." + target.filename().u8string() + u8".";
+    // Appended piece by piece: GCC 12 takes the sum of literal and string for an overlapping copy.
+    std::u8string name(1, u8'.');
+    name += target.filename().u8string();
+    name += u8'.';
     for (int i = 0; i < 6; ++i) name += static_cast<char8_t>(kTail[random() % (sizeof kTail - 1)]);
     written = target.parent_path() / name;
     error = platform::whole_file::WriteNewFile(written, png);

@@ -85,17 +85,7 @@ bool ReadingLines::Fill() {
   return got.count > 0;
 }
 
-bool ReadingLines::SkipTo(std::uint64_t offset) {
-  while (offset_ + filled_ <= offset) {
-    position_ = filled_;
-    if (!Fill()) return false;
-  }
-  if (offset < offset_ + position_) return false;
-  position_ = static_cast<std::size_t>(offset - offset_);
-  return true;
-}
-
-ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool, std::uint64_t split_near) {
+ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool) {
   Count count;
   // Every byte of a line, its line end included, counts toward the longest line, as the field
   // reader counts them.
@@ -114,17 +104,6 @@ ReadingLines::Count ReadingLines::CountLines(ReadingSpool* spool, std::uint64_t 
     // and the bytes after the last of them.
     const std::size_t size = end - at;
     if (std::memchr(bytes + at, 0x1A, size) == nullptr && line_bytes + size <= common::kLongestReadingLine) {
-      // The line after the first LF from `split_near` on starts there, whatever came before
-      // the LF; the lines before it are those that ended up to it.
-      if (split_near != 0 && count.split_offset == 0 && offset_ + end > split_near) {
-        const std::size_t from = split_near > offset_ + at ? static_cast<std::size_t>(split_near - offset_) : at;
-        if (const void* found = std::memchr(bytes + from, 0x0A, end - from); found != nullptr) {
-          const auto feed = static_cast<std::size_t>(static_cast<const std::byte*>(found) - bytes);
-          count.split_offset = offset_ + feed + 1;
-          count.split_line = count.lines - (line_open ? 1 : 0) +
-                             CountLineEnds(bytes + at, feed + 1 - at, after_carriage_return);
-        }
-      }
       // Every line ended here was counted where it opened: the one open before this read
       // earlier, the others here, with the one left open at its end.
       std::size_t last = end;

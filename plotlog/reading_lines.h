@@ -37,18 +37,10 @@ class ReadingLines {
     // counting stopped there.
     std::int64_t too_long_line = 0;
     std::uint16_t error = 0;  // the DOS code of a failed read; counting stopped there
-    // A line's start at or after the byte `split_near` asked for (the first one after a LF),
-    // where a second reader may begin: its byte in the file, and the count of lines before it.
-    // 0 when none was found.
-    std::uint64_t split_offset = 0;
-    std::int64_t split_line = 0;
   };
   // Counts the lines to the end, as NextField would give them, handing every byte read to
-  // `spool` when there is one; with `split_near`, finds a line's start from there on.
-  Count CountLines(ReadingSpool* spool, std::uint64_t split_near = 0);
-  // Passes over the bytes up to the file's byte `offset`. False when the file ends before it or
-  // cannot be read.
-  bool SkipTo(std::uint64_t offset);
+  // `spool` when there is one.
+  Count CountLines(ReadingSpool* spool);
 
   enum class Next { kLine, kEnd, kTooLong, kFailed };
   Next NextField(common::ReadingFileReader::Field& field);

@@ -4,8 +4,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "common/console_dialogue.h"
 #include "common/reading_file.h"
@@ -25,16 +23,11 @@ std::string TooLong(std::int64_t line) {
 
 }  // namespace
 
-std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool,
-                               std::uint64_t split_near, SecondReader* split) {
-  const ReadingLines::Count count = lines.CountLines(spool, split != nullptr ? split_near : 0);
+std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool) {
+  const ReadingLines::Count count = lines.CountLines(spool);
   if (count.too_long_line != 0) console.exit_path.GiveUp(TooLong(count.too_long_line));
   console.errors.SetPendingError(count.error);
   console.errors.CheckIoResult();
-  if (split != nullptr) {
-    split->offset = count.split_offset;
-    split->lines_before = count.split_offset != 0 ? count.split_line : 0;
-  }
   return count.lines;
 }
 
@@ -113,73 +106,18 @@ TakenLines TakeLines(ReadingLines& lines, std::int64_t line, std::int64_t last, 
   return taken;
 }
 
-// The later lines of the file, from `second`, by a reader of its own: true when they are all
-// readings, as many as counted, and the file ends after them.
-struct LaterLines {
-  bool whole = false;
-  std::int64_t bad_lines = 0;
-};
-
-LaterLines TakeLaterLines(const SecondReader& second, const LineSelection& selection, std::int64_t line_count,
-                          ColumnEnvelope& envelope) {
-  // Static, as the first reader's buffer is: 64 KB nobody else uses at the same time.
-  static ReadingLines lines;
-  LaterLines later;
-  if (!lines.Open(second.name, false)) return later;
-  if (lines.SkipTo(second.offset)) {
-    envelope.StartAt(selection.count, second.lines_before);
-    const TakenLines taken =
-        TakeLines(lines, second.lines_before + 1, line_count, selection, nullptr, &envelope, nullptr);
-    common::ReadingFileReader::Field field;
-    later.whole = taken.next == ReadingLines::Next::kLine && taken.next_line == line_count + 1 &&
-                  lines.NextField(field) == ReadingLines::Next::kEnd && envelope.Complete();
-    later.bad_lines = taken.bad_lines;
-  }
-  lines.Close();
-  return later;
-}
-
 }  // namespace
 
 DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, std::int64_t line_count,
                           bool growth_allowed, ReadingTable& table, ColumnEnvelope* envelope,
-                          common::ConsoleOutput* report, const SecondReader* second) {
+                          common::ConsoleOutput* report) {
   DrawnLines result;
   table = ReadingTable{};
   table.first_line = selection.first_line;
   table.count = selection.count;
   if (envelope != nullptr) envelope->Start(selection.count);
-  TakenLines taken;
-  const bool two_readers = second != nullptr && !growth_allowed && envelope != nullptr && selection.first_line == 1 &&
-                           selection.count == line_count && second->lines_before >= ReadingTable::kCapacity &&
-                           second->lines_before < line_count;
-  if (two_readers) {
-    static ColumnEnvelope later_envelope;
-    LaterLines later;
-    // A system that gives no thread leaves the later lines to this one.
-    std::thread later_reader;
-    try {
-      later_reader = std::thread([&] { later = TakeLaterLines(*second, selection, line_count, later_envelope); });
-    } catch (const std::system_error&) {
-    }
-    taken = TakeLines(lines, 1, second->lines_before, selection, &table, envelope, report);
-    if (later_reader.joinable()) later_reader.join();
-    const bool first_whole = taken.next == ReadingLines::Next::kLine && taken.next_line == second->lines_before + 1;
-    if (first_whole && later.whole && (later.bad_lines == 0 || report == nullptr)) {
-      envelope->Merge(later_envelope);
-      table.bad_count = taken.bad_lines + later.bad_lines;
-      lines.Close();
-      return result;
-    }
-    if (first_whole) {
-      const std::int64_t earlier_bad = taken.bad_lines;
-      taken = TakeLines(lines, taken.next_line, line_count, selection, &table, envelope, report);
-      taken.bad_lines += earlier_bad;
-    }
-  } else {
-    // Past the counted lines the file has grown: that is known at once, and nothing more is read.
-    taken = TakeLines(lines, 1, line_count, selection, &table, envelope, report);
-  }
+  // Past the counted lines the file has grown: that is known at once, and nothing more is read.
+  const TakenLines taken = TakeLines(lines, 1, line_count, selection, &table, envelope, report);
   table.bad_count = taken.bad_lines;
   const std::int64_t line = taken.next_line;
   const ReadingLines::Next next = taken.next;

@@ -21,20 +21,9 @@ namespace plotlog {
 class ReadingLines;
 class ReadingSpool;
 
-// Where a second reader may take the later lines of a long file while the first takes the
-// earlier ones: the file's name, a line's start, and the count of lines before it.
-struct SecondReader {
-  std::string_view name;
-  std::uint64_t offset = 0;
-  std::int64_t lines_before = 0;
-};
-
 // The first pass, over the open lines: their count. A line that never ends, or a failed read,
-// ends the program (one line, or the runtime error of the read). With `split`, a line's start
-// from the file's byte `split_near` on is put there for a second reader (lines_before 0 when
-// none was found).
-std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool,
-                               std::uint64_t split_near = 0, SecondReader* split = nullptr);
+// ends the program (one line, or the runtime error of the read).
+std::int64_t CountReadingLines(common::ConsoleDialogue& console, ReadingLines& lines, ReadingSpool* spool);
 
 // What the second pass came to; empty `problem` when the lines are all there.
 struct DrawnLines {
@@ -49,16 +38,9 @@ struct DrawnLines {
 // counted, and with `report` written as "Error in data" and its line number in the file. A file
 // whose line count is not `line_count` any more has changed since it was counted; with
 // `growth_allowed` lines past the count are left for later (a file being written).
-//
-// With `second`, a whole file of more than 640 lines that is not being written, drawn into the
-// envelope, is read by two readers at once, the later lines by a thread of their own into an
-// envelope of their own, merged at the end (lowest and highest readings merge exactly). When
-// that reader meets anything but lines that are all readings and then the file's end, its work
-// is dropped and the later lines are read here, so the result, the reports and any problem are
-// always those of one reader.
 DrawnLines ReadDrawnLines(ReadingLines& lines, const LineSelection& selection, std::int64_t line_count,
                           bool growth_allowed, ReadingTable& table, ColumnEnvelope* envelope,
-                          common::ConsoleOutput* report, const SecondReader* second = nullptr);
+                          common::ConsoleOutput* report);
 
 // The whole load again, quietly, for a followed file (plotlog --follow): both passes over the
 // named file, the last line only once it is whole, into `table` and, when more than 600 lines

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "plotlog/font_8x16.h"
+#include "plotlog/graph_layout.h"
 
 namespace plotlog {
 namespace {
@@ -135,6 +137,36 @@ TEST(PlotPixelTest, NeverClearsAndIgnoresPointsOffTheScreen) {
   }
   for (int p = 0; p < PlanarScreen::kPlaneCount; ++p) {
     EXPECT_EQ(untouched.plane(p), PlanarScreen::Plane{}) << "plane " << p;
+  }
+}
+
+// The data pen's upright stroke is set a column at a time; it must light exactly the pixels of
+// the three lines the pen is made of, whichever end comes first and where the screen cuts it.
+TEST(DrawDataStrokeTest, AnUprightStrokeLightsThePensThreeLines) {
+  struct Case {
+    const char* name;
+    int x, y1, y2;
+  };
+  const std::vector<Case> cases = {
+      {"downward", 300, 100, 250},     {"upward", 301, 250, 100},     {"one row", 47, 90, 90},
+      {"at the top edge", 88, 0, 5},   {"at the bottom", 90, 470, 479}, {"left edge", 0, 10, 20},
+      {"byte boundary", 8, 30, 31},    {"off the top", 120, -4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stroke = std::make_unique<PlanarScreen>();
+    DrawDataStroke(*stroke, static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y1),
+                   static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y2));
+    auto lines = std::make_unique<PlanarScreen>();
+    DrawLine(*lines, static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y1), static_cast<std::int16_t>(c.x),
+             static_cast<std::int16_t>(c.y2), kGraphColour);
+    DrawLine(*lines, static_cast<std::int16_t>(c.x - 1), static_cast<std::int16_t>(c.y1),
+             static_cast<std::int16_t>(c.x - 1), static_cast<std::int16_t>(c.y2), kGraphColour);
+    DrawLine(*lines, static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y1 + 1),
+             static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y2 + 1), kGraphColour);
+    for (int p = 0; p < PlanarScreen::kPlaneCount; ++p) {
+      EXPECT_TRUE(stroke->plane(p) == lines->plane(p)) << "plane " << p;
+    }
   }
 }
 

@@ -60,4 +60,27 @@ TEST_F(PlotlogUnderWine, SavesTheSamePictureAsOnLinux) {
   EXPECT_TRUE(windows == Pixels(folder.Read("linux.png"))) << "the pictures differ";
 }
 
+// A name with a letter outside ASCII, given on the command line and typed at the console: the
+// program must open that file and write that picture (the command line arrives in the process's
+// code page, which the programs set to UTF-8).
+TEST_F(PlotlogUnderWine, NamesOutsideAsciiNameTheirFiles) {
+  const std::string exe = wine::TheWindowsBuild().Program("plotlog");
+  if (::access(exe.c_str(), R_OK) != 0) {
+    GTEST_SKIP() << exe << " is missing: plotlog is not built for Windows by this configuration";
+  }
+  folder.Write("K\u00fcche.txt", "  20.5\r\n  21.0\r\n  22.5\r\n");
+
+  PtySession given(Program("plotlog", {"-i", "K\u00fcche.txt", "--interval", "15m", "--display", "none", "--png",
+                                       "Gr\u00e4fin.png"}));
+  const ExitStatus given_status = given.WaitForExit(std::chrono::seconds(60));
+  EXPECT_TRUE(given_status.exited && given_status.code == 0) << given_status.code << "\n" << wine::Shown(given);
+  EXPECT_EQ(Pixels(folder.Read("Gr\u00e4fin.png")).size(), 640u * 480 * 3);
+
+  PtySession typed(Program("plotlog", {"--display", "none", "--png", "typed.png"}));
+  WINE_ANSWER(typed, {{"Input Filename: ", "K\u00fcche.txt"}, {"y/n?", "y"}, {"Minutes between data points: ", "15"}});
+  const ExitStatus typed_status = typed.WaitForExit(std::chrono::seconds(60));
+  EXPECT_TRUE(typed_status.exited && typed_status.code == 0) << typed_status.code << "\n" << wine::Shown(typed);
+  EXPECT_EQ(Pixels(folder.Read("typed.png")), Pixels(folder.Read("Gr\u00e4fin.png")));
+}
+
 }  // namespace

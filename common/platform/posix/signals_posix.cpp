@@ -82,13 +82,12 @@ void OnFatal(int number) {
 void Take(int number, void (*handler)(int), int flags) {
   if (number <= 0 || number >= kSignalSlots) return;
   if (handler == OnBreak || handler == OnTerminate) sigaddset(&interrupting, number);
-  ::sigaction(number, nullptr, &saved_actions[number]);
-  taken[number] = true;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(number, &action, nullptr);
+  // The old action comes back from the same call: some sixty signals are taken at every start.
+  taken[number] = ::sigaction(number, &action, &saved_actions[number]) == 0;
 }
 
 }  // namespace
