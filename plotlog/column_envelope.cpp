@@ -33,7 +33,7 @@ void ColumnEnvelope::Start(std::int64_t line_count) {
 
 // The boundaries are worked out once per column, not per line: a line only compares its index
 // with the next boundary.
-bool ColumnEnvelope::TakeLine() {
+bool ColumnEnvelope::ReachNextLine() {
   if (lines_taken_ >= line_count_) {
     overrun_ = true;
     return false;
@@ -42,6 +42,11 @@ bool ColumnEnvelope::TakeLine() {
     ++current_;
     next_boundary_ = FirstLineOfColumn(current_ + 1, line_count_);
   }
+  return true;
+}
+
+bool ColumnEnvelope::TakeLine() {
+  if (!ReachNextLine()) return false;
   ++lines_taken_;
   return true;
 }
@@ -81,14 +86,7 @@ bool ColumnEnvelope::AddLines(std::span<const Reading> values, std::span<const b
   const std::size_t count = bad.empty() ? values.size() : std::min(values.size(), bad.size());
   std::size_t k = 0;
   while (k < count) {
-    if (lines_taken_ >= line_count_) {
-      overrun_ = true;
-      return false;
-    }
-    while (current_ + 1 < kColumns && lines_taken_ >= next_boundary_) {
-      ++current_;
-      next_boundary_ = FirstLineOfColumn(current_ + 1, line_count_);
-    }
+    if (!ReachNextLine()) return false;
     const std::int64_t column_end = current_ + 1 < kColumns ? next_boundary_ : line_count_;
     const std::size_t run = static_cast<std::size_t>(
         std::min(static_cast<std::int64_t>(count - k), column_end - lines_taken_));

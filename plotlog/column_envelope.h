@@ -66,7 +66,9 @@ class ColumnEnvelope {
   const EnvelopeColumn& column(int c) const { return columns_[static_cast<std::size_t>(c)]; }
 
  private:
-  // Moves to the column of line `lines_taken_`, or says there is no such line.
+  // Moves to the column of line `lines_taken_`; false (and the overrun noted) when all have come.
+  bool ReachNextLine();
+  // The same, and the line counted as taken.
   bool TakeLine();
   bool TakeLineAt(int column);
   // Takes a reading into the current column and the range.
