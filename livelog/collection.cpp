@@ -1,9 +1,12 @@
 #include "livelog/collection.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "common/console_dialogue.h"
 #include "common/csv_log.h"
+#include "common/integer_answer.h"
 #include "common/platform/clock.h"
 #include "common/reading_file.h"
 #include "livelog/reading_collector.h"
@@ -31,17 +34,37 @@ LineOutcome CollectReadingText(serial::ComReceiver& receiver, ReadingTextCollect
   }
 }
 
-void WriteTimeOfDay(common::ConsoleOutput& output) {
+// A console line's pieces gathered and written at once: on a terminal every write is a trip
+// through the kernel's terminal layer, and a dozen of them for each reading cost more than all
+// the rest of its work. Room for the longest piece (a 64-bit number and a reading, or the time).
+class ConsolePiece {
+ public:
+  ConsolePiece& operator<<(std::string_view text) {
+    const std::size_t room = chars_.size() - length_;
+    const std::size_t taken = text.size() < room ? text.size() : room;
+    text.copy(chars_.data() + length_, taken);
+    length_ += taken;
+    return *this;
+  }
+  std::string_view view() const { return {chars_.data(), length_}; }
+
+ private:
+  std::array<char, 96> chars_{};
+  std::size_t length_ = 0;
+};
+
+// "time: h:m:s:hh" and the line's end.
+void AddTimeOfDay(ConsolePiece& line) {
   const platform::TimeOfDay now = platform::ReadClock();
-  output.WriteText("time: ");
-  output.WriteInteger(now.hour, 0);
-  output.WriteText(":");
-  output.WriteInteger(now.minute, 0);
-  output.WriteText(":");
-  output.WriteInteger(now.second, 0);
-  output.WriteText(":");
-  output.WriteInteger(now.hundredths, 0);
-  output.EndLine();
+  line << "time: " << FormatInteger(now.hour, 0).view() << ":" << FormatInteger(now.minute, 0).view()
+       << ":" << FormatInteger(now.second, 0).view() << ":"
+       << FormatInteger(now.hundredths, 0).view() << "\r\n";
+}
+
+void WriteTimeOfDay(common::ConsoleOutput& output) {
+  ConsolePiece line;
+  AddTimeOfDay(line);
+  output.WriteText(line.view());
 }
 
 // The CSV log's failures end the program as the reading file's do.
@@ -108,27 +131,32 @@ void CollectReadings(common::ConsoleDialogue& console, serial::ComReceiver& rece
     std::optional<Reading> value = ParseReadingText(reading_text.text());
     if (value && use_fahrenheit) value = CelsiusToFahrenheit(*value);
 
-    output.WriteInteger(reading_number, 5);
-    output.WriteText(" -");
+    // The number and the reading are on the console before the reading is committed to the
+    // file, the rest of the line after it: a failure to save it is told under the reading.
+    ConsolePiece shown;
+    shown << FormatInteger(reading_number, 5).view() << " -";
     const platform::WallClock now = platform::WallClockNow();
     if (value) {
       const ReadingText text = FormatReading(*value);
-      output.WriteText(text.view());
+      shown << text.view();
+      output.WriteText(shown.view());
       reading_file.WriteReadingLine(*value);
       WriteCsvRow(console, csv, csv_log::LiveReadingRow(reading_number, now, text.view(), unit));
     } else {
       // A line with no temperature in it keeps its number and its place, and is never shown or
       // stored as a believable value.
-      output.WriteText(kNotAReadingShown);
+      shown << kNotAReadingShown;
+      output.WriteText(shown.view());
       reading_file.WriteNotAReadingLine();
       WriteCsvRow(console, csv, csv_log::LiveEventRow(reading_number, now, csv_log::LiveEvent::kNotAReading));
     }
     // In the file before the next reading is awaited, however long that takes.
     reading_file.CommitReadingLines(platform::MonotonicMilliseconds());
     console.errors.CheckIoResult();
-    if (value) output.WriteText(use_fahrenheit ? " Deg F " : " Deg C ");
-    else output.WriteText(" not a reading ");
-    WriteTimeOfDay(output);
+    ConsolePiece rest;
+    rest << (!value ? " not a reading " : use_fahrenheit ? " Deg F " : " Deg C ");
+    AddTimeOfDay(rest);
+    output.WriteText(rest.view());
 
     if (settings.requested_count > 0 && reading_number == settings.requested_count) {
       EndCollection(console, reading_file, csv);
