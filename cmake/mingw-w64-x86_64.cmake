@@ -32,10 +32,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 find_program(TEMPLOGGER_WINE NAMES wine64 wine PATHS /usr/lib/wine
              DOC "The Wine loader the Windows tests run under")
 set(TEMPLOGGER_WINEPREFIX "" CACHE PATH "The Wine prefix the Windows tests run in (empty: Wine's own default)")
+# Through cmake/run_under_wine, which starts a program again when Wine started nothing at all.
 if(TEMPLOGGER_WINE)
+  set(templogger_run_under_wine ${CMAKE_CURRENT_LIST_DIR}/run_under_wine)
   if(TEMPLOGGER_WINEPREFIX)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${TEMPLOGGER_WINEPREFIX} WINEDEBUG=-all ${TEMPLOGGER_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        env WINEPREFIX=${TEMPLOGGER_WINEPREFIX} WINEDEBUG=-all ${templogger_run_under_wine} ${TEMPLOGGER_WINE})
   else()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TEMPLOGGER_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${templogger_run_under_wine} ${TEMPLOGGER_WINE})
   endif()
 endif()
