@@ -43,8 +43,9 @@ void WriteRecords(common::ConsoleDialogue& console, common::ReadingFileWriter& r
     if (!celsius) {
       // A record without a denominator has no temperature: nothing is invented for the file, but
       // the record keeps its place, since a reading's place in the file is its time.
-      output.WriteText(" no temperature (bad record)");
+      // Handed to the file before it is shown: a break acted on as it is shown still saves it.
       reading_file.WriteNotAReadingLine();
+      output.WriteText(" no temperature (bad record)");
       console.errors.CheckIoResult();
       WriteCsvRecord(console, csv, times, number, records, {}, unit);
       output.EndLine();
@@ -52,8 +53,8 @@ void WriteRecords(common::ConsoleDialogue& console, common::ReadingFileWriter& r
     }
     const Reading value = use_fahrenheit ? CelsiusToFahrenheit(*celsius) : *celsius;
     const ReadingText text = FormatReading(value);
-    output.WriteText(text.view());
     reading_file.WriteReadingLine(value);
+    output.WriteText(text.view());
     console.errors.CheckIoResult();
     WriteCsvRecord(console, csv, times, number, records, text.view(), unit);
     output.WriteText(use_fahrenheit ? " Deg F" : " Deg C");

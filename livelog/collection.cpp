@@ -131,23 +131,24 @@ void CollectReadings(common::ConsoleDialogue& console, serial::ComReceiver& rece
     std::optional<Reading> value = ParseReadingText(reading_text.text());
     if (value && use_fahrenheit) value = CelsiusToFahrenheit(*value);
 
-    // The number and the reading are on the console before the reading is committed to the
-    // file, the rest of the line after it: a failure to save it is told under the reading.
+    // The reading is handed to the file before it is shown, so that a break acted on as it is
+    // shown still saves it; it is committed after, and the rest of the line shown after that:
+    // a failure to save it is told under the reading.
     ConsolePiece shown;
     shown << FormatInteger(reading_number, 5).view() << " -";
     const platform::WallClock now = platform::WallClockNow();
     if (value) {
       const ReadingText text = FormatReading(*value);
       shown << text.view();
-      output.WriteText(shown.view());
       reading_file.WriteReadingLine(*value);
+      output.WriteText(shown.view());
       WriteCsvRow(console, csv, csv_log::LiveReadingRow(reading_number, now, text.view(), unit));
     } else {
       // A line with no temperature in it keeps its number and its place, and is never shown or
       // stored as a believable value.
       shown << kNotAReadingShown;
-      output.WriteText(shown.view());
       reading_file.WriteNotAReadingLine();
+      output.WriteText(shown.view());
       WriteCsvRow(console, csv, csv_log::LiveEventRow(reading_number, now, csv_log::LiveEvent::kNotAReading));
     }
     // In the file before the next reading is awaited, however long that takes.
