@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "plotlog/graph_layout.h"
 #include "plotlog/planar_drawing.h"
@@ -34,22 +35,15 @@ ColumnRows RowsOf(const EnvelopeColumn& column, Reading low_reading, double vert
           static_cast<std::int16_t>(ReadingRow(column.low, low_reading, vertical_scale))};
 }
 
-void DrawTimeAxis(const TimeAxis& axis, PlanarScreen& screen, GraphLabels& labels) {
+// The ticks of either time axis (counted by the interval, or clock times), and its unit's name.
+template <typename Axis>
+void DrawAxisTicks(const Axis& axis, std::string_view unit_name, PlanarScreen& screen, GraphLabels& labels) {
   LabelText label_text;
   for (std::size_t i = 0; i < axis.tick_count; ++i) {
     label_text.Set(axis.ticks[i].label());
     DrawTimeTick(screen, labels, axis.ticks[i].x, label_text);
   }
-  WriteTimeUnit(screen, labels, TimeUnitName(axis.unit));
-}
-
-void DrawClockAxis(const ClockAxis& axis, PlanarScreen& screen, GraphLabels& labels) {
-  LabelText label_text;
-  for (std::size_t i = 0; i < axis.tick_count; ++i) {
-    label_text.Set(axis.ticks[i].label());
-    DrawTimeTick(screen, labels, axis.ticks[i].x, label_text);
-  }
-  WriteTimeUnit(screen, labels, ClockUnitName(axis.unit));
+  WriteTimeUnit(screen, labels, unit_name);
 }
 
 // A column alone between gaps: three pixels wide and a pixel longer at both ends.
@@ -137,9 +131,11 @@ void DrawLongGraph(const LongGraphInput& input, PlanarScreen& screen, GraphLabel
   const GraphLayout layout = ComputeGraphLayout(value_input);
   DrawFrame(screen);
   if (input.clock != nullptr) {
-    DrawClockAxis(LayOutClockAxis(*input.clock), screen, labels);
+    const ClockAxis axis = LayOutClockAxis(*input.clock);
+    DrawAxisTicks(axis, ClockUnitName(axis.unit), screen, labels);
   } else {
-    DrawTimeAxis(LayOutTimeAxis(TimeAxisInputOf(input)), screen, labels);
+    const TimeAxis axis = LayOutTimeAxis(TimeAxisInputOf(input));
+    DrawAxisTicks(axis, TimeUnitName(axis.unit), screen, labels);
   }
   DrawValueAxis(value_input, layout, screen, labels);
   DrawEnvelope(envelope, layout.vertical_scale, input.clock != nullptr, screen);

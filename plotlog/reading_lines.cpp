@@ -47,21 +47,19 @@ bool ReadingLines::Open(std::string_view name, bool whole_lines_only) {
   Close();
   const platform::OpenResult opened = platform::OpenFileForReading(name);
   if (opened.error != 0) return false;
-  handle_ = opened.handle;
-  owns_handle_ = true;
-  whole_lines_only_ = whole_lines_only;
-  error_ = 0;
-  ended_ = false;
-  position_ = filled_ = 0;
-  offset_ = 0;
+  Start(opened.handle, true, whole_lines_only);
   return true;
 }
 
 void ReadingLines::OpenStandardInput() {
   Close();
-  handle_ = platform::kStandardInput;
-  owns_handle_ = false;
-  whole_lines_only_ = false;
+  Start(platform::kStandardInput, false, false);
+}
+
+void ReadingLines::Start(platform::FileHandle handle, bool owns_handle, bool whole_lines_only) {
+  handle_ = handle;
+  owns_handle_ = owns_handle;
+  whole_lines_only_ = whole_lines_only;
   error_ = 0;
   ended_ = false;
   position_ = filled_ = 0;

@@ -54,6 +54,8 @@ class ReadingLines {
   std::uint16_t error() const { return error_; }
 
  private:
+  // Reading from `handle`'s start, nothing read yet.
+  void Start(platform::FileHandle handle, bool owns_handle, bool whole_lines_only);
   bool Fill();
 
   platform::FileHandle handle_ = -1;
