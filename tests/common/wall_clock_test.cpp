@@ -2,6 +2,8 @@
 // season. Zones are given as rules (no time zone database needed).
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -78,9 +80,15 @@ TEST(WallClockTest, RecordTimesCountedBackAcrossTheChangeToSummerTime) {
 }
 
 TEST(WallClockTest, NowIsTheMomentItNames) {
-  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) * 1000;
+  // The system clock to the millisecond on both sides: time() reads a coarser clock, which can
+  // still be in the last millisecond when the precise one has passed it.
+  const auto unix_milliseconds = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = unix_milliseconds();
   const platform::WallClock now = platform::WallClockNow();
-  const std::int64_t after = (static_cast<std::int64_t>(std::time(nullptr)) + 1) * 1000;
+  const std::int64_t after = unix_milliseconds() + 1;
   EXPECT_GE(now.unix_milliseconds, before);
   EXPECT_LT(now.unix_milliseconds, after);
   EXPECT_EQ(csv_log::IsoTime(now), csv_log::IsoTime(platform::WallClockAt(now.unix_milliseconds)));
