@@ -35,18 +35,40 @@ constexpr std::array<std::uint32_t, 256> kSpreadPlaneByte = [] {
 
 }  // namespace
 
+void PackScreenRow(const PlanarScreen& screen, int y, std::uint8_t* row) {
+  const int start = y * PlanarScreen::kBytesPerRow;
+  // Most of the graph is black: 64 pixels that are black in every plane are 32 zero bytes.
+  constexpr int kStep = 8;
+  static_assert(PlanarScreen::kBytesPerRow % kStep == 0);
+  for (int block = start; block < start + PlanarScreen::kBytesPerRow; block += kStep) {
+    std::uint64_t lit = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      std::uint64_t bits;
+      std::memcpy(&bits, screen.plane(plane).data() + block, sizeof bits);
+      lit |= bits;
+    }
+    if (lit == 0) {
+      std::memset(row, 0, 4 * kStep);
+      row += 4 * kStep;
+      continue;
+    }
+    for (int offset = block; offset < block + kStep; ++offset, row += 4) {
+      const std::uint8_t p0 = screen.plane(0)[offset];
+      const std::uint8_t p1 = screen.plane(1)[offset];
+      const std::uint8_t p2 = screen.plane(2)[offset];
+      const std::uint8_t p3 = screen.plane(3)[offset];
+      // Plane bit k of each pixel lands in bit k of its nibble; the lanes never overlap.
+      const std::uint32_t nibbles = kSpreadPlaneByte[p0] | (kSpreadPlaneByte[p1] << 1) |
+                                    (kSpreadPlaneByte[p2] << 2) | (kSpreadPlaneByte[p3] << 3);
+      std::memcpy(row, &nibbles, sizeof nibbles);
+    }
+  }
+}
+
 void PackScreenNibbles(const PlanarScreen& screen, std::vector<std::uint8_t>& packed) {
   packed.resize(static_cast<std::size_t>(kPackedRowBytes) * PlanarScreen::kHeight);
-  std::uint8_t* out = packed.data();
-  for (int offset = 0; offset < PlanarScreen::kPlaneBytes; ++offset, out += 4) {
-    const std::uint8_t p0 = screen.plane(0)[offset];
-    const std::uint8_t p1 = screen.plane(1)[offset];
-    const std::uint8_t p2 = screen.plane(2)[offset];
-    const std::uint8_t p3 = screen.plane(3)[offset];
-    // Plane bit k of each pixel lands in bit k of its nibble; the lanes never overlap.
-    const std::uint32_t nibbles = kSpreadPlaneByte[p0] | (kSpreadPlaneByte[p1] << 1) |
-                                  (kSpreadPlaneByte[p2] << 2) | (kSpreadPlaneByte[p3] << 3);
-    std::memcpy(out, &nibbles, sizeof nibbles);
+  for (int y = 0; y < PlanarScreen::kHeight; ++y) {
+    PackScreenRow(screen, y, packed.data() + static_cast<std::size_t>(y) * kPackedRowBytes);
   }
 }
 

@@ -22,6 +22,10 @@ struct PaletteColour {
 // The colours a 4-bit pixel value stands for.
 extern const PaletteColour kScreenPalette[16];
 
+// Packs row y of the screen (0 at the top) into `row`, 320 bytes of 4-bit pixels, the left pixel
+// in the high nibble.
+void PackScreenRow(const PlanarScreen& screen, int y, std::uint8_t* row);
+
 // Packs the screen as PNG rows of 4-bit pixels: 320 bytes a row, the left pixel in the high
 // nibble.
 void PackScreenNibbles(const PlanarScreen& screen, std::vector<std::uint8_t>& packed);

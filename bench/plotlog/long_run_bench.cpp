@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/support/detached_run.h"
 
 namespace {
@@ -27,6 +29,10 @@ void WriteReadings(const std::string& path, int count) {
   for (int k = 0; k < count; ++k) {
     std::fprintf(file, "%6.1f\r\n", 18 + 7 * std::sin(k * 0.0105) + 0.4 * std::sin(k * 1.7));
   }
+  // On the disk before any run is timed: the kernel writing the file out later, in the middle
+  // of the runs, held up whichever program was writing its own picture then (once by a second).
+  std::fflush(file);
+  ::fsync(fileno(file));
   std::fclose(file);
 }
 

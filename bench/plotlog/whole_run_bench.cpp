@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/support/detached_run.h"
 
 namespace {
@@ -21,6 +23,9 @@ std::string work_folder;
 void WriteFile(const std::string& name, const std::string& bytes) {
   FILE* file = std::fopen((work_folder + "/" + name).c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
+  // On the disk before any run is timed, so that its writing out does not fall in one.
+  std::fflush(file);
+  ::fsync(fileno(file));
   std::fclose(file);
 }
 

@@ -1,4 +1,4 @@
-// The PNG pictures as the Windows Imaging Component writes them, read back by the same component.
+// The PNG pictures as plotlog writes them on Windows, read back by the Windows Imaging Component.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "plotlog/planar_drawing.h"
 #include "plotlog/png_writer.h"
-#include "plotlog/wic_session_windows.h"
+#include "wic_session.h"
 #include "test_folder.h"
 
 namespace plotlog {

@@ -1,5 +1,5 @@
-// The Windows Imaging Component, for the PNG pictures: COM started on this thread for as long as
-// the session lives, and the component's factory. Windows builds only.
+// The Windows Imaging Component, which the tests read the PNG pictures back with: COM started on
+// this thread for as long as the session lives, and the component's factory.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "plotlog/wic_session_windows.h"
+#include "wic_session.h"
 
 #include "common/platform/windows/text_windows.h"
 
