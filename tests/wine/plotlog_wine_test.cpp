@@ -1,5 +1,5 @@
-// plotlog.exe under Wine: the dialogue typed at the console and the graph saved as PNG by the
-// system's image encoder, the same picture as the Linux plotlog draws.
+// plotlog.exe under Wine: the dialogue typed at the console and the graph saved as PNG, the same
+// file as the Linux plotlog writes.
 #include <spng.h>
 #include <unistd.h>
 
@@ -58,6 +58,8 @@ TEST_F(PlotlogUnderWine, SavesTheSamePictureAsOnLinux) {
   const std::vector<std::uint8_t> windows = Pixels(folder.Read("windows.png"));
   EXPECT_EQ(windows.size(), 640u * 480 * 3);
   EXPECT_TRUE(windows == Pixels(folder.Read("linux.png"))) << "the pictures differ";
+  // One encoder on both systems: the same file, byte for byte.
+  EXPECT_TRUE(folder.Read("windows.png") == folder.Read("linux.png")) << "the files differ";
 }
 
 // A name with a letter outside ASCII, given on the command line and typed at the console: the
