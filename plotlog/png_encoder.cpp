@@ -26,10 +26,6 @@ std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t count) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-void AppendBigEndian(std::vector<std::uint8_t>& png, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 // A chunk is opened with a length to be filled in once its data is written, and closed with the
 // length and the check of its type and data.
 std::size_t OpenChunk(std::vector<std::uint8_t>& png, const char (&type)[5]) {

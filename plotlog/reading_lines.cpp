@@ -63,7 +63,6 @@ void ReadingLines::Start(platform::FileHandle handle, bool owns_handle, bool who
   error_ = 0;
   ended_ = false;
   position_ = filled_ = 0;
-  offset_ = 0;
 }
 
 void ReadingLines::Close() {
@@ -75,7 +74,6 @@ bool ReadingLines::Fill() {
   if (position_ < filled_) return true;
   if (ended_ || handle_ < 0) return false;
   const platform::TransferResult got = platform::ReadFile(handle_, buffer_.data(), buffer_.size());
-  offset_ += filled_;
   position_ = 0;
   filled_ = got.count;
   if (got.error != 0) error_ = got.error;

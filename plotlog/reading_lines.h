@@ -65,7 +65,6 @@ class ReadingLines {
   bool ended_ = false;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  std::uint64_t offset_ = 0;  // the file's byte in buffer_[0]
   // Not zeroed: only bytes read are looked at, and zeroing would touch all 64 KB, page by
   // page, in every run, even one that reads a short file.
   std::array<std::byte, 1 << 16> buffer_;

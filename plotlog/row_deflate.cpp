@@ -158,11 +158,11 @@ int MatchLength(const std::uint8_t* at, std::size_t distance, int most) {
   return length;
 }
 
+}  // namespace
+
 void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
-
-}  // namespace
 
 void DeflateRows(int rows, int row_bytes, const RowFill& fill, std::vector<std::uint8_t>& out) {
   const auto row = static_cast<std::size_t>(row_bytes);

@@ -20,4 +20,7 @@ using RowFill = std::function<void(int index, std::uint8_t* row)>;
 // `row_bytes` bytes each (1 to 32768), taken from `fill`.
 void DeflateRows(int rows, int row_bytes, const RowFill& fill, std::vector<std::uint8_t>& out);
 
+// Appends `value` highest byte first, as zlib's check and PNG's numbers are written.
+void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value);
+
 }  // namespace plotlog

@@ -40,7 +40,7 @@ bool FileWatch::Start(std::string_view path) {
   const std::string whole(path);
   const std::size_t slash = whole.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
-  native_->name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  watch.name = slash == std::string::npos ? whole : whole.substr(slash + 1);
   watch.watch_descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (watch.watch_descriptor < 0) return false;
   // Written to, emptied (a truncation is a change), made anew, renamed into place or away.

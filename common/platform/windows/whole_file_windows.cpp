@@ -10,7 +10,7 @@ namespace {
 Error WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, DWORD disposition) {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return static_cast<Error>(::GetLastError());
-  // The picture is some 10 to 150 KB: one request takes it all.
+  // The picture is a few kilobytes: one request takes it all.
   DWORD written = 0;
   Error error = 0;
   if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
